@@ -1,0 +1,174 @@
+#include "engine/ZorvathAudioProcessor.h"
+
+#include "engine/ParameterLayout.h"
+
+ZorvathAudioProcessor::ZorvathAudioProcessor()
+    : juce::AudioProcessor (BusesProperties()
+                                .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      valueTreeState (*this, nullptr, "zorvathParams", createParameterLayout())
+{
+    for (auto& slot : slots)
+    {
+        {
+            const juce::ScopedLock state (stateLock);
+            const juce::ScopedLock keys (slotKeyLock);
+            slot.presetKey = StateSlot::defaultPresetKey;
+        }
+        slot.dirty = false;
+        slot.hasBaseline = false;
+        slot.dirtyMask = 0;
+        for (auto& value : slot.baseline)
+            value = 0.0f;
+    }
+
+    for (size_t i = 0; i < ParameterIds::numParameters; ++i)
+        rawParameterValues[i] = valueTreeState.getRawParameterValue (ParameterIds::layoutOrder[i]);
+
+    registerParameterListeners();
+
+    for (auto& level : peakLevelDb)
+        level = silenceDb;
+
+    rtAsync.start (pollerPeriodMs);
+}
+
+ZorvathAudioProcessor::~ZorvathAudioProcessor()
+{
+    // Stop the poller first so no handleAsyncUpdate runs while the instance is torn down.
+    rtAsync.stopAndClear();
+    cancelPendingUpdate();
+    changeNoticePending = false;
+
+    for (const auto& id : trackedParameterIds)
+        if (id.isNotEmpty())
+            valueTreeState.removeParameterListener (id, this);
+}
+
+void ZorvathAudioProcessor::registerParameterListeners()
+{
+    // bypassOn is not tracked: it is never part of a slot and never marks one modified.
+    for (size_t i = 0; i < ParameterIds::numTracked; ++i)
+    {
+        trackedParameterIds[i] = ParameterIds::trackedOrder[i];
+        trackedParameters[i] = valueTreeState.getParameter (trackedParameterIds[i]);
+        if (trackedParameters[i] != nullptr)
+            valueTreeState.addParameterListener (trackedParameterIds[i], this);
+    }
+}
+
+const juce::String ZorvathAudioProcessor::getName() const
+{
+    return "Zorvath";
+}
+
+void ZorvathAudioProcessor::prepareToPlay (double, int)
+{
+}
+
+void ZorvathAudioProcessor::releaseResources()
+{
+    cancelPendingUpdate();
+    changeNoticePending = false;
+}
+
+void ZorvathAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    juce::ScopedNoDenormals noDenormals;
+    for (int channel = getTotalNumInputChannels(); channel < buffer.getNumChannels(); ++channel)
+        buffer.clear (channel, 0, buffer.getNumSamples());
+}
+
+double ZorvathAudioProcessor::getTailLengthSeconds() const
+{
+    return 0.0;
+}
+
+bool ZorvathAudioProcessor::acceptsMidi() const
+{
+    return false;
+}
+
+bool ZorvathAudioProcessor::producesMidi() const
+{
+    return false;
+}
+
+bool ZorvathAudioProcessor::isMidiEffect() const
+{
+    return false;
+}
+
+juce::AudioProcessorEditor* ZorvathAudioProcessor::createEditor()
+{
+    return new juce::GenericAudioProcessorEditor (*this);
+}
+
+bool ZorvathAudioProcessor::hasEditor() const
+{
+    return true;
+}
+
+int ZorvathAudioProcessor::getNumPrograms()
+{
+    return 1;
+}
+
+int ZorvathAudioProcessor::getCurrentProgram()
+{
+    return 0;
+}
+
+void ZorvathAudioProcessor::setCurrentProgram (int)
+{
+}
+
+const juce::String ZorvathAudioProcessor::getProgramName (int)
+{
+    return {};
+}
+
+void ZorvathAudioProcessor::changeProgramName (int, const juce::String&)
+{
+}
+
+void ZorvathAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    const juce::ScopedLock state (stateLock);
+    if (auto xml = valueTreeState.copyState().createXml())
+        copyXmlToBinary (*xml, destData);
+}
+
+void ZorvathAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    const juce::ScopedLock state (stateLock);
+    if (auto xml = getXmlFromBinary (data, sizeInBytes))
+        if (xml->hasTagName (valueTreeState.state.getType()))
+            valueTreeState.replaceState (juce::ValueTree::fromXml (*xml));
+}
+
+bool ZorvathAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    if (layouts.outputBuses.isEmpty())
+        return false;
+
+    const auto output = layouts.outputBuses.getReference (0);
+    if (output.size() == 0 || output.size() > 2)
+        return false;
+
+    const auto input = layouts.inputBuses.isEmpty() ? juce::AudioChannelSet::disabled()
+                                                    : layouts.inputBuses.getReference (0);
+    return input == output;
+}
+
+void ZorvathAudioProcessor::handleAsyncUpdate()
+{
+    if (changeNoticePending.exchange (false))
+        sendChangeMessage();
+}
+
+void ZorvathAudioProcessor::parameterChanged (const juce::String&, float)
+{
+    dirtyRecheckPending = true;
+    rtAsync.request();
+}

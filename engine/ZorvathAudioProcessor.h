@@ -1,0 +1,84 @@
+#pragma once
+
+#include "engine/MessageThreadPoller.h"
+#include "engine/ParameterIds.h"
+#include "state/StateSlot.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <array>
+#include <atomic>
+
+// The root object of one plug-in instance: parameters, the two A/B slots, the signal chain,
+// meters, developer tuning values, and the poller that turns change notices from any thread
+// into message-thread work.
+class ZorvathAudioProcessor : public juce::AudioProcessor,
+                              public juce::ChangeBroadcaster,
+                              public juce::AsyncUpdater,
+                              public juce::AudioProcessorValueTreeState::Listener
+{
+public:
+    ZorvathAudioProcessor();
+    ~ZorvathAudioProcessor() override;
+
+    const juce::String getName() const override;
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    using juce::AudioProcessor::processBlock;
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+    bool isMidiEffect() const override;
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int index, const juce::String& newName) override;
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    void handleAsyncUpdate() override;
+    void parameterChanged (const juce::String& parameterID, float newValue) override;
+
+    static constexpr int pollerPeriodMs = 16;
+    static constexpr float silenceDb = -100.0f;
+
+    juce::AudioProcessorValueTreeState valueTreeState;
+    std::atomic<bool> dirtyRecheckPending { false };
+    Tovrin::rt::MessageThreadPoller rtAsync { [this] { handleAsyncUpdate(); } };
+    std::array<std::atomic<float>*, ParameterIds::numParameters> rawParameterValues {};
+
+    juce::CriticalSection stateLock;
+    std::array<StateSlot, 2> slots; // index 0 is A, 1 is B
+    std::atomic<bool> isStateA { true };
+    std::atomic<int> uiShortcutsEnabled { 1 }; // bit 0: shortcuts on; bit 1: set by the user's preference
+    bool slotsInitialised = false;
+
+    std::array<juce::String, ParameterIds::numTracked> trackedParameterIds;
+    std::array<juce::RangedAudioParameter*, ParameterIds::numTracked> trackedParameters {};
+    std::atomic<std::uint32_t> ignoreChangesUntilMs { 0 };
+    std::atomic<bool> changeNoticePending { false };
+    juce::CriticalSection slotKeyLock; // taken only while holding stateLock
+
+    std::array<std::atomic<float>, 2> peakLevelDb { silenceDb, silenceDb };
+    std::atomic<int> meterUpdateCount { 0 };
+
+    // Developer panel: not saved, every instance starts from these values.
+    std::atomic<bool> v3Enabled { false };
+    std::atomic<float> gritDriveScale { 100.0f };
+    std::atomic<float> gritMixScale { 100.0f };
+    std::atomic<float> gritFrequencyLimit { 180.0f };
+    std::atomic<float> gritHighPassFactor { 1.25f };
+    std::atomic<float> gritLowPassFactor { 6.5f };
+    std::atomic<float> gritBias { 0.18f };
+    std::atomic<bool> bassResoPostDrive { true }; // saved with the host state
+
+private:
+    void registerParameterListeners();
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZorvathAudioProcessor)
+};

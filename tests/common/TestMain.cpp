@@ -1,0 +1,30 @@
+#include <gtest/gtest.h>
+#include <juce_events/juce_events.h>
+
+#include <cstdlib>
+#include <string>
+
+// Every test program runs against a fresh, empty home folder so that no test ever reads or
+// writes the real presets or settings, and no test sees another run's files.
+static std::string useFreshHomeFolder()
+{
+    std::string pattern = "/tmp/zorvath-test-home-XXXXXX";
+    if (::mkdtemp (pattern.data()) == nullptr)
+        return {};
+
+    ::setenv ("HOME", pattern.c_str(), 1);
+    ::unsetenv ("XDG_CONFIG_HOME");
+    return pattern;
+}
+
+int main (int argc, char** argv)
+{
+    const auto home = useFreshHomeFolder();
+    ::testing::InitGoogleTest (&argc, argv);
+    juce::ScopedJuceInitialiser_GUI juceInitialiser;
+    const int result = RUN_ALL_TESTS();
+    juce::DeletedAtShutdown::deleteAll();
+    if (! home.empty())
+        juce::File (home).deleteRecursively();
+    return result;
+}

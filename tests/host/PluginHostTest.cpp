@@ -1,0 +1,200 @@
+// Loads the built VST3 and LV2 binaries through JUCE's hosting classes, as a DAW would, and
+// checks what the host really sees.
+#include <gtest/gtest.h>
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <cmath>
+#include <memory>
+
+namespace
+{
+constexpr double sampleRate = 48000.0;
+constexpr int blockSize = 512;
+const juce::String lv2Uri = "https://tovrin.audio/plugins/zorvath";
+
+enum class Format
+{
+    vst3,
+    lv2
+};
+
+std::unique_ptr<juce::AudioPluginInstance> loadPlugin (Format format)
+{
+    std::unique_ptr<juce::AudioPluginFormat> hostFormat;
+    juce::String identifier;
+
+    if (format == Format::vst3)
+    {
+        hostFormat = std::make_unique<juce::VST3PluginFormat>();
+        identifier = ZORVATH_VST3_PATH;
+    }
+    else
+    {
+        hostFormat = std::make_unique<juce::LV2PluginFormat>();
+        const juce::File bundle (ZORVATH_LV2_PATH);
+        hostFormat->searchPathsForPlugins (juce::FileSearchPath (bundle.getParentDirectory().getFullPathName()),
+                                           false);
+        identifier = lv2Uri;
+    }
+
+    juce::OwnedArray<juce::PluginDescription> found;
+    hostFormat->findAllTypesForFile (found, identifier);
+    if (found.isEmpty())
+        return nullptr;
+
+    juce::String error;
+    auto instance = hostFormat->createInstanceFromDescription (*found[0], sampleRate, blockSize, error);
+    EXPECT_TRUE (error.isEmpty()) << error;
+    return instance;
+}
+
+// What the wrappers show for one parameter. VST3 hosts get our own text forms; LV2 has no
+// text callbacks, so LV2 hosts show the plain value (switches and the limiter mode through
+// their scale points).
+struct ExpectedParameter
+{
+    const char* name;
+    const char* vst3DefaultText;
+    const char* lv2DefaultText;
+    float otherNormalised;
+    const char* vst3OtherText;
+};
+
+const ExpectedParameter expectedParameters[] = {
+    { "Bypass", "Off", "Off", 1.0f, "On" },
+    { "Input", "0.00 dB", "0", 0.0f, "-24.00 dB" },
+    { "Output", "0.00 dB", "0", 1.0f, "36.00 dB" },
+    { "Headroom", "50%", "0.5", 1.0f, "100%" },
+    { "Trafo", "On", "On", 0.0f, "Off" },
+    { "Phase Flip", "Off", "Off", 1.0f, "On" },
+    { "Delay (ms)", "0.00 ms", "0", 0.5f, "3.00 ms" },
+    { "Global Mix", "100%", "100", 0.25f, "25%" },
+    { "Limiter Mode", "OFF", "OFF", 1.0f, "AGGRO" },
+    { "LOW Frequency", "50 Hz", "50", 0.25f, "30 Hz" },
+    { "LOW Reso", "0%", "0", 1.0f, "100%" },
+    { "LOW Drive", "0%", "0", 0.5f, "50%" },
+    { "LOW Mix", "100%", "1", 0.0f, "0%" },
+    { "LOW Grit", "0%", "0", 1.0f, "100%" },
+    { "HI Frequency", "2000 Hz", "2000", 0.75f, "6325 Hz" },
+    { "HI Width", "50%", "50", 0.0f, "0%" },
+    { "HI Drive", "0%", "0", 1.0f, "100%" },
+    { "HI Mix", "100%", "1", 0.5f, "50%" },
+};
+
+class PluginHostTest : public ::testing::TestWithParam<Format>
+{
+protected:
+    void SetUp() override
+    {
+        plugin = loadPlugin (GetParam());
+        ASSERT_NE (plugin, nullptr) << "the built plug-in did not load";
+    }
+
+    // The wrapper's own parameters (VST3 adds a host bypass) come after ours.
+    juce::Array<juce::AudioProcessorParameter*> ownParameters() const
+    {
+        auto all = plugin->getParameters();
+        all.removeIf ([this] (juce::AudioProcessorParameter* p) { return p == plugin->getBypassParameter(); });
+        return all;
+    }
+
+    juce::AudioProcessorParameter* findByName (const juce::String& name) const
+    {
+        for (auto* parameter : ownParameters())
+            if (parameter->getName (64) == name)
+                return parameter;
+        return nullptr;
+    }
+
+    std::unique_ptr<juce::AudioPluginInstance> plugin;
+};
+
+TEST_P (PluginHostTest, ReportsItsNameAndEighteenParametersWithTheirTextForms)
+{
+    EXPECT_EQ (plugin->getName(), "Zorvath");
+
+    const auto parameters = ownParameters();
+    ASSERT_EQ (parameters.size(), 18);
+
+    if (GetParam() == Format::vst3)
+    {
+        auto* hostBypass = plugin->getBypassParameter();
+        ASSERT_NE (hostBypass, nullptr) << "VST3 hosts get a bypass parameter of the wrapper's own";
+        EXPECT_EQ (plugin->getParameters().size(), 19);
+    }
+
+    // VST3 keeps the layout order; LV2 lists the ports in an order of its own, so the check
+    // goes by name.
+    for (size_t i = 0; i < std::size (expectedParameters); ++i)
+    {
+        const auto& expected = expectedParameters[i];
+        SCOPED_TRACE (expected.name);
+
+        auto* parameter = GetParam() == Format::vst3 ? parameters[(int) i] : findByName (expected.name);
+        ASSERT_NE (parameter, nullptr);
+        EXPECT_EQ (parameter->getName (64), juce::String (expected.name));
+
+        if (GetParam() == Format::vst3)
+        {
+            EXPECT_EQ (parameter->getText (parameter->getDefaultValue(), 64), juce::String (expected.vst3DefaultText));
+            EXPECT_EQ (parameter->getText (expected.otherNormalised, 64), juce::String (expected.vst3OtherText));
+        }
+        else
+        {
+            EXPECT_EQ (parameter->getText (parameter->getDefaultValue(), 64), juce::String (expected.lv2DefaultText));
+        }
+    }
+}
+
+TEST_P (PluginHostTest, AcceptsMonoAndStereoButNotMixedLayouts)
+{
+    const auto mono = juce::AudioChannelSet::mono();
+    const auto stereo = juce::AudioChannelSet::stereo();
+
+    auto layoutOf = [] (juce::AudioChannelSet in, juce::AudioChannelSet out)
+    {
+        juce::AudioProcessor::BusesLayout layout;
+        layout.inputBuses.add (in);
+        layout.outputBuses.add (out);
+        return layout;
+    };
+
+    EXPECT_TRUE (plugin->checkBusesLayoutSupported (layoutOf (stereo, stereo)));
+    EXPECT_FALSE (plugin->checkBusesLayoutSupported (layoutOf (mono, stereo)));
+    EXPECT_FALSE (plugin->checkBusesLayoutSupported (layoutOf (stereo, mono)));
+
+    // An LV2 plug-in's ports are fixed by its manifest (the default stereo pair), so only VST3
+    // hosts can switch the instance to mono.
+    EXPECT_EQ (plugin->checkBusesLayoutSupported (layoutOf (mono, mono)), GetParam() == Format::vst3);
+}
+
+TEST_P (PluginHostTest, ProcessesABlockOfAudio)
+{
+    plugin->setRateAndBufferSizeDetails (sampleRate, blockSize);
+    plugin->prepareToPlay (sampleRate, blockSize);
+
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    for (int channel = 0; channel < 2; ++channel)
+        for (int i = 0; i < blockSize; ++i)
+            buffer.setSample (channel, i, 0.25f * std::sin (0.05f * static_cast<float> (i)));
+
+    juce::MidiBuffer midi;
+    for (int block = 0; block < 8; ++block)
+        plugin->processBlock (buffer, midi);
+
+    float energy = 0.0f;
+    for (int channel = 0; channel < 2; ++channel)
+        for (int i = 0; i < blockSize; ++i)
+        {
+            const float sample = buffer.getSample (channel, i);
+            ASSERT_TRUE (std::isfinite (sample));
+            energy += sample * sample;
+        }
+    EXPECT_GT (energy, 1.0f) << "the processed block should still carry the signal";
+
+    plugin->releaseResources();
+}
+
+INSTANTIATE_TEST_SUITE_P (BuiltBinaries, PluginHostTest, ::testing::Values (Format::vst3, Format::lv2),
+                          [] (const auto& info) { return info.param == Format::vst3 ? "VST3" : "LV2"; });
+} // namespace
