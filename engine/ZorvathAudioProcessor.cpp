@@ -64,6 +64,8 @@ const juce::String ZorvathAudioProcessor::getName() const
 
 void ZorvathAudioProcessor::prepareToPlay (double, int)
 {
+    const juce::ScopedLock state (stateLock);
+    primeInactiveSlot();
 }
 
 void ZorvathAudioProcessor::releaseResources()
@@ -132,21 +134,6 @@ void ZorvathAudioProcessor::changeProgramName (int, const juce::String&)
 {
 }
 
-void ZorvathAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
-{
-    const juce::ScopedLock state (stateLock);
-    if (auto xml = valueTreeState.copyState().createXml())
-        copyXmlToBinary (*xml, destData);
-}
-
-void ZorvathAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
-{
-    const juce::ScopedLock state (stateLock);
-    if (auto xml = getXmlFromBinary (data, sizeInBytes))
-        if (xml->hasTagName (valueTreeState.state.getType()))
-            valueTreeState.replaceState (juce::ValueTree::fromXml (*xml));
-}
-
 bool ZorvathAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
     if (layouts.outputBuses.isEmpty())
@@ -159,16 +146,4 @@ bool ZorvathAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) 
     const auto input = layouts.inputBuses.isEmpty() ? juce::AudioChannelSet::disabled()
                                                     : layouts.inputBuses.getReference (0);
     return input == output;
-}
-
-void ZorvathAudioProcessor::handleAsyncUpdate()
-{
-    if (changeNoticePending.exchange (false))
-        sendChangeMessage();
-}
-
-void ZorvathAudioProcessor::parameterChanged (const juce::String&, float)
-{
-    dirtyRecheckPending = true;
-    rtAsync.request();
 }

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <atomic>
+#include <vector>
 
 // The root object of one plug-in instance: parameters, the two A/B slots, the signal chain,
 // meters, developer tuning values, and the poller that turns change notices from any thread
@@ -43,6 +44,27 @@ public:
 
     void handleAsyncUpdate() override;
     void parameterChanged (const juce::String& parameterID, float newValue) override;
+
+    // A/B slots, modified-state tracking and host state (defined under state/). Slot indices
+    // below 1 select A, the others B. Every operation takes stateLock, then slotKeyLock for keys.
+    void captureSlotState (juce::MemoryBlock& dest);
+    void applySlotState (const juce::MemoryBlock& block);
+    void switchToStateA();
+    void switchToStateB();
+    bool copyStateSlot (int from, int to);
+    bool getStateSlotBlock (int slot, juce::MemoryBlock& out);
+    void getSlotBaseline (int slot, std::vector<float>& out);
+    bool storeStateSlotBlock (int slot, const juce::MemoryBlock& block);
+    bool isValidStateBlock (const juce::MemoryBlock& block);
+    void setSlotInfo (int slot, const juce::String& key, bool dirty, bool hasBaseline,
+                      const std::vector<float>& baseline);
+    void snapshotStateSlot (int slot);
+    static void stripBypassAndActiveFlag (juce::ValueTree& tree);
+    static void writeDefaultValuesIntoTree (juce::ValueTree& tree, juce::AudioProcessorValueTreeState& state);
+    void primeInactiveSlot();
+    void raiseChangeNotice() noexcept;
+    int activeSlotIndex() const noexcept { return isStateA.load() ? 0 : 1; }
+    static int slotIndex (int slot) noexcept { return slot < 1 ? 0 : 1; }
 
     static constexpr int pollerPeriodMs = 16;
     static constexpr float silenceDb = -100.0f;

@@ -1,0 +1,137 @@
+#include "state/BinaryXml.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <cstring>
+
+namespace
+{
+constexpr juce::uint32 magicXmlNumber = 0x21324356; // JUCE's copyXmlToBinary marker
+
+bool startsWith (const char* text, std::size_t length, std::size_t pos, const char* prefix)
+{
+    const auto prefixLength = std::strlen (prefix);
+    return pos + prefixLength <= length && std::memcmp (text + pos, prefix, prefixLength) == 0;
+}
+
+// Index just past the first occurrence of terminator at or after pos, or length.
+std::size_t skipPast (const char* text, std::size_t length, std::size_t pos, const char* terminator)
+{
+    for (; pos < length; ++pos)
+        if (startsWith (text, length, pos, terminator))
+            return pos + std::strlen (terminator);
+    return length;
+}
+
+// Index just past the '>' that ends a tag opened at pos, honouring quoted attribute values.
+// selfClosing tells whether it ended with "/>".
+std::size_t skipTag (const char* text, std::size_t length, std::size_t pos, bool& selfClosing)
+{
+    char quote = 0;
+    char previous = 0;
+    for (; pos < length; ++pos)
+    {
+        const char c = text[pos];
+        if (quote != 0)
+        {
+            if (c == quote)
+                quote = 0;
+        }
+        else if (c == '"' || c == '\'')
+        {
+            quote = c;
+        }
+        else if (c == '>')
+        {
+            selfClosing = previous == '/';
+            return pos + 1;
+        }
+        previous = c;
+    }
+    selfClosing = false;
+    return length;
+}
+} // namespace
+
+namespace BinaryXml
+{
+int nestingDepth (const char* text, std::size_t length, int limit)
+{
+    int depth = 0;
+    int deepest = 0;
+    std::size_t pos = 0;
+
+    while (pos < length && deepest <= limit)
+    {
+        if (text[pos] != '<')
+        {
+            ++pos;
+            continue;
+        }
+
+        if (startsWith (text, length, pos, "<!--"))
+        {
+            pos = skipPast (text, length, pos + 4, "-->");
+        }
+        else if (startsWith (text, length, pos, "<![CDATA["))
+        {
+            pos = skipPast (text, length, pos + 9, "]]>");
+        }
+        else if (startsWith (text, length, pos, "<?") || startsWith (text, length, pos, "<!"))
+        {
+            pos = skipPast (text, length, pos + 2, ">");
+        }
+        else if (startsWith (text, length, pos, "</"))
+        {
+            pos = skipPast (text, length, pos + 2, ">");
+            depth = juce::jmax (0, depth - 1);
+        }
+        else
+        {
+            bool selfClosing = false;
+            pos = skipTag (text, length, pos + 1, selfClosing);
+            if (! selfClosing)
+                deepest = juce::jmax (deepest, ++depth);
+            else
+                deepest = juce::jmax (deepest, depth + 1);
+        }
+    }
+    return deepest;
+}
+
+std::unique_ptr<juce::XmlElement> read (const void* data, std::size_t sizeInBytes)
+{
+    if (data == nullptr || sizeInBytes <= 8 || sizeInBytes > (std::size_t) std::numeric_limits<int>::max())
+        return {};
+    if (juce::ByteOrder::littleEndianInt (data) != magicXmlNumber)
+        return {};
+
+    const auto declaredLength = juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
+    const auto textLength = juce::jmin ((std::size_t) declaredLength, sizeInBytes - 8);
+    const auto* text = static_cast<const char*> (data) + 8;
+
+    if (nestingDepth (text, textLength, maxNestingDepth) > maxNestingDepth)
+        return {};
+
+    try
+    {
+        return juce::AudioProcessor::getXmlFromBinary (data, (int) sizeInBytes);
+    }
+    catch (...)
+    {
+        return {};
+    }
+}
+
+std::unique_ptr<juce::XmlElement> read (const juce::MemoryBlock& block)
+{
+    return read (block.getData(), block.getSize());
+}
+
+juce::MemoryBlock write (const juce::XmlElement& xml)
+{
+    juce::MemoryBlock block;
+    juce::AudioProcessor::copyXmlToBinary (xml, block);
+    return block;
+}
+} // namespace BinaryXml
