@@ -1,0 +1,162 @@
+#include "state/BinaryXml.h"
+#include "state/HostStateFormat.h"
+#include "state/HostStateFormatDetail.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using HostStateFormat::Detail::decodeBase64Block;
+
+TEST (HostStateFormatTest, Base64BlocksAreDecodedOnlyWhenTheirCountFitsTheText)
+{
+    juce::MemoryBlock original;
+    for (int i = 0; i < 40; ++i)
+        original.append ("zorvath", 7);
+    const auto good = original.toBase64Encoding();
+    const auto payload = good.fromFirstOccurrenceOf (".", false, false);
+
+    struct Case
+    {
+        const char* what;
+        juce::String text;
+        bool accepted;
+    };
+    const Case cases[] = {
+        { "a block as written", good, true },
+        { "surrounded by blanks", "\n  " + good + "  \n", true },
+        { "an empty block", "0.", true },
+        { "negative count", "-5." + payload, false },
+        { "count beyond an int", "99999999999." + payload, false },
+        { "count larger than the text", "4294967295." + payload, false },
+        { "count one past the text", juce::String (payload.length() * 6 / 8 + 1) + "." + payload, false },
+        { "cut text", good.dropLastCharacters (good.length() / 2), false },
+        { "count with a sign", "+280." + payload, false },
+        { "count with a blank", "28 0." + payload, false },
+        { "no count", "." + payload, false },
+        { "no dot", "280", false },
+        { "foreign characters", "3.AB*", false },
+        { "empty text", "", false },
+    };
+
+    for (const auto& c : cases)
+    {
+        juce::MemoryBlock out ("keep", 4);
+        EXPECT_EQ (decodeBase64Block (c.text, out), c.accepted) << c.what;
+        if (! c.accepted)
+        {
+            EXPECT_EQ (out, juce::MemoryBlock ("keep", 4)) << c.what;
+        }
+    }
+
+    juce::MemoryBlock decoded;
+    ASSERT_TRUE (decodeBase64Block (good, decoded));
+    EXPECT_EQ (decoded, original);
+}
+
+TEST (HostStateFormatTest, SwitchAttributesReadLikeAtoiAndDefaultToOn)
+{
+    struct Case
+    {
+        const char* value; // nullptr: attribute absent
+        bool on;
+    };
+    const Case cases[] = { { nullptr, true }, { "1", true },  { "0", false },         { "abc", false },
+                           { "", false },     { " 2x", true }, { "99999999999999999999", true }, { "-1", true } };
+
+    for (const auto& c : cases)
+    {
+        juce::XmlElement element ("zorvathState");
+        if (c.value != nullptr)
+            element.setAttribute ("uiShortcutsEnabled", c.value);
+        EXPECT_EQ (HostStateFormat::Detail::readSwitchAttribute (element, "uiShortcutsEnabled"), c.on)
+            << (c.value != nullptr ? c.value : "(absent)");
+    }
+}
+
+TEST (HostStateFormatTest, FormatBaselineWritesNineDecimals)
+{
+    HostStateFormat::Baseline baseline {};
+    baseline[0] = 0.5f;
+    baseline[16] = 1.0f;
+    const auto text = formatBaseline (baseline);
+
+    const auto fields = juce::StringArray::fromTokens (text, ",", "");
+    ASSERT_EQ (fields.size(), 17);
+    EXPECT_EQ (fields[0], "0.500000000");
+    EXPECT_EQ (fields[1], "0.000000000");
+    EXPECT_EQ (fields[16], "1.000000000");
+    EXPECT_FALSE (text.containsChar (' '));
+}
+
+TEST (HostStateFormatTest, CreateXmlWritesTheDocumentedLayout)
+{
+    HostStateFormat::Record record;
+    record.isStateA = false;
+    record.shortcutsOn = false;
+    record.bypass = true;
+    record.slots[0].presetKey = "User/Alpha";
+    record.slots[1].dirty = true;
+    record.slots[1].hasBaseline = true;
+
+    const auto xml = HostStateFormat::createXml (record);
+    EXPECT_EQ (xml->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader()),
+               juce::String (R"(<zorvathState isStateA="0" uiShortcutsEnabled="0" bassResoPostDrive="1" )"
+                             R"(globalBypassOn="1" pluginVersion="1.5.4"><STATE_A>0.</STATE_A><STATE_B>0.</STATE_B>)"
+                             R"(<UI presetAPath="User/Alpha" presetBPath="Factory/Default" presetA="User/Alpha" )"
+                             R"(presetB="Factory/Default" dirtyA="0" dirtyB="1" hasBaselineA="0" hasBaselineB="1" )"
+                             R"(baselineA01=")")
+                   + formatBaseline (HostStateFormat::Baseline {}) + R"(" baselineB01=")"
+                   + formatBaseline (HostStateFormat::Baseline {}) + R"("/></zorvathState>)");
+}
+
+// JUCE's parser and tree conversions recurse once per level: a deeply nested document in a host
+// state would exhaust the stack of the host's thread.
+TEST (BinaryXmlTest, DeeplyNestedDocumentsAreRefusedUnparsed)
+{
+    const auto nested = [] (int depth)
+    {
+        return juce::String::repeatedString ("<a x='>'>", depth) + juce::String::repeatedString ("</a>", depth);
+    };
+
+    for (const int depth : { 1, BinaryXml::maxNestingDepth })
+    {
+        const auto block = BinaryXml::write (*juce::parseXML (nested (depth)));
+        EXPECT_NE (BinaryXml::read (block), nullptr) << depth;
+    }
+
+    juce::MemoryOutputStream deep;
+    deep.writeInt (0x21324356);
+    const auto text = nested (200000);
+    deep.writeInt (text.getNumBytesAsUTF8());
+    deep << text;
+    EXPECT_EQ (BinaryXml::read (deep.getData(), deep.getDataSize()), nullptr);
+}
+
+TEST (BinaryXmlTest, NestingDepthSkipsCommentsCdataAndQuotedValues)
+{
+    struct Case
+    {
+        const char* text;
+        int depth;
+    };
+    const Case cases[] = {
+        { "<a/>", 1 },
+        { "<a><b/><c><d/></c></a>", 3 },
+        { "<?xml version=\"1.0\"?><a b=\"<c><d>\"/>", 1 },
+        { "<a><!-- <b><c> --><![CDATA[<b><c>]]></a>", 1 },
+        { "<a x='/>'><b/></a>", 2 },
+        { "<a>", 1 },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (BinaryXml::nestingDepth (c.text, std::strlen (c.text), 100), c.depth) << c.text;
+}
+
+TEST (BinaryXmlTest, RefusesBlocksThatAreNotBinaryXml)
+{
+    const char notXml[] = "this is not a state block at all";
+    EXPECT_EQ (BinaryXml::read (notXml, sizeof (notXml)), nullptr);
+    EXPECT_EQ (BinaryXml::read (nullptr, 100), nullptr);
+    EXPECT_EQ (BinaryXml::read (juce::MemoryBlock()), nullptr);
+}
+} // namespace
