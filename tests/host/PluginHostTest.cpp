@@ -195,6 +195,140 @@ TEST_P (PluginHostTest, ProcessesABlockOfAudio)
     plugin->releaseResources();
 }
 
+// ---------------------------------------------------------------------------------------------
+// Host state: what one VST3 instance saves, a fresh instance restores exactly.
+
+juce::MemoryBlock binaryXml (const juce::XmlElement& xml)
+{
+    juce::MemoryBlock block;
+    juce::AudioProcessor::copyXmlToBinary (xml, block);
+    return block;
+}
+
+juce::String slotText (std::initializer_list<std::pair<const char*, double>> values)
+{
+    juce::XmlElement params ("zorvathParams");
+    for (const auto& [id, value] : values)
+    {
+        auto* param = params.createNewChildElement ("PARAM");
+        param->setAttribute ("id", id);
+        param->setAttribute ("value", value);
+    }
+    return binaryXml (params).toBase64Encoding();
+}
+
+const juce::String baselineA = "0.125000000,0.250000000,0.375000000,0.500000000,0.625000000,0.750000000,"
+                               "0.875000000,1.000000000,0.000000000,0.100000001,0.200000003,0.300000012,"
+                               "0.400000006,0.500000000,0.600000024,0.699999988,0.800000012";
+const juce::String baselineB = "0.500000000,0.500000000,0.500000000,0.500000000,0.000000000,0.000000000,"
+                               "1.000000000,0.000000000,0.500000000,0.500000000,0.000000000,1.000000000,"
+                               "0.000000000,1.000000000,0.000000000,0.000000000,1.000000000";
+
+// Slot B active, bypass on, both switches off, both slots with keys, flags and baselines.
+juce::XmlElement makeZorvathState()
+{
+    juce::XmlElement root ("zorvathState");
+    root.setAttribute ("isStateA", "0");
+    root.setAttribute ("uiShortcutsEnabled", "0");
+    root.setAttribute ("bassResoPostDrive", "0");
+    root.setAttribute ("globalBypassOn", "1");
+    root.createNewChildElement ("STATE_A")->addTextElement (slotText ({ { "inputGain", -6.0 }, { "big", 25.0 } }));
+    root.createNewChildElement ("STATE_B")->addTextElement (slotText ({ { "inputGain", 12.0 }, { "clipMode", 2.0 } }));
+    root.setAttribute ("pluginVersion", "1.5.4");
+
+    auto* ui = root.createNewChildElement ("UI");
+    ui->setAttribute ("presetAPath", "User/Alpha");
+    ui->setAttribute ("presetBPath", "Factory/Bravo");
+    ui->setAttribute ("presetA", "User/Alpha");
+    ui->setAttribute ("presetB", "Factory/Bravo");
+    ui->setAttribute ("dirtyA", "1");
+    ui->setAttribute ("dirtyB", "0");
+    ui->setAttribute ("hasBaselineA", "1");
+    ui->setAttribute ("hasBaselineB", "1");
+    ui->setAttribute ("baselineA01", baselineA);
+    ui->setAttribute ("baselineB01", baselineB);
+    return root;
+}
+
+// JUCE's VST3 host keeps the component's own state as base-64 text inside its own XML.
+juce::MemoryBlock asVst3HostState (const juce::MemoryBlock& componentState)
+{
+    juce::XmlElement state ("VST3PluginState");
+    state.createNewChildElement ("IComponent")->addTextElement (componentState.toBase64Encoding());
+    return binaryXml (state);
+}
+
+std::unique_ptr<juce::XmlElement> zorvathStateIn (const juce::MemoryBlock& vst3HostState)
+{
+    const auto host = juce::AudioProcessor::getXmlFromBinary (vst3HostState.getData(), (int) vst3HostState.getSize());
+    if (host == nullptr || host->getChildByName ("IComponent") == nullptr)
+        return nullptr;
+
+    juce::MemoryBlock component;
+    component.fromBase64Encoding (host->getChildByName ("IComponent")->getAllSubText());
+    return juce::AudioProcessor::getXmlFromBinary (component.getData(), (int) component.getSize());
+}
+
+double slotValue (const juce::XmlElement& state, const char* slot, const char* id)
+{
+    juce::MemoryBlock block;
+    block.fromBase64Encoding (state.getChildByName (slot)->getAllSubText());
+    const auto params = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
+    if (params == nullptr)
+        return std::nan ("");
+    for (auto* param : params->getChildWithTagNameIterator ("PARAM"))
+        if (param->getStringAttribute ("id") == id)
+            return param->getDoubleAttribute ("value");
+    return std::nan ("");
+}
+
+TEST (PluginHostStateTest, BothSlotsSurviveAVst3SaveAndRestoreIntoAFreshInstance)
+{
+    auto first = loadPlugin (Format::vst3);
+    ASSERT_NE (first, nullptr);
+    const auto crafted = asVst3HostState (binaryXml (makeZorvathState()));
+    first->setStateInformation (crafted.getData(), (int) crafted.getSize());
+
+    juce::MemoryBlock saved;
+    first->getStateInformation (saved);
+    first.reset();
+
+    auto second = loadPlugin (Format::vst3);
+    ASSERT_NE (second, nullptr);
+    second->setStateInformation (saved.getData(), (int) saved.getSize());
+    juce::MemoryBlock savedAgain;
+    second->getStateInformation (savedAgain);
+
+    const auto state = zorvathStateIn (saved);
+    const auto restored = zorvathStateIn (savedAgain);
+    ASSERT_NE (state, nullptr);
+    ASSERT_NE (restored, nullptr);
+    EXPECT_TRUE (restored->isEquivalentTo (state.get(), false))
+        << state->toString() << "\nrestored as\n" << restored->toString();
+
+    EXPECT_EQ (restored->getStringAttribute ("isStateA"), "0");
+    EXPECT_EQ (restored->getStringAttribute ("globalBypassOn"), "1");
+    EXPECT_EQ (restored->getStringAttribute ("uiShortcutsEnabled"), "0");
+    EXPECT_EQ (restored->getStringAttribute ("bassResoPostDrive"), "0");
+    const auto* ui = restored->getChildByName ("UI");
+    ASSERT_NE (ui, nullptr);
+    EXPECT_EQ (ui->getStringAttribute ("presetAPath"), "User/Alpha");
+    EXPECT_EQ (ui->getStringAttribute ("presetBPath"), "Factory/Bravo");
+    EXPECT_EQ (ui->getStringAttribute ("dirtyA"), "1");
+    EXPECT_EQ (ui->getStringAttribute ("dirtyB"), "0");
+    EXPECT_EQ (ui->getStringAttribute ("baselineA01"), baselineA);
+    EXPECT_EQ (ui->getStringAttribute ("baselineB01"), baselineB);
+    EXPECT_EQ (slotValue (*restored, "STATE_A", "inputGain"), -6.0);
+    EXPECT_EQ (slotValue (*restored, "STATE_A", "big"), 25.0);
+    EXPECT_EQ (slotValue (*restored, "STATE_B", "inputGain"), 12.0);
+
+    // The host sees the active slot B and the bypass.
+    const auto parameters = second->getParameters();
+    EXPECT_EQ (parameters[1]->getText (parameters[1]->getValue(), 64), "12.00 dB");
+    EXPECT_EQ (parameters[8]->getText (parameters[8]->getValue(), 64), "AGGRO");
+    EXPECT_EQ (parameters[0]->getValue(), 1.0f);
+}
+
 INSTANTIATE_TEST_SUITE_P (BuiltBinaries, PluginHostTest, ::testing::Values (Format::vst3, Format::lv2),
                           [] (const auto& info) { return info.param == Format::vst3 ? "VST3" : "LV2"; });
 } // namespace
