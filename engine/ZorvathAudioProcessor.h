@@ -46,7 +46,7 @@ public:
     void parameterChanged (const juce::String& parameterID, float newValue) override;
 
     // A/B slots, modified-state tracking and host state (defined under state/). Slot indices
-    // below 1 select A, the others B. Every operation takes stateLock, then slotKeyLock for keys.
+    // below 1 select A, the others B. Slot operations take stateLock, then slotKeyLock for keys.
     void captureSlotState (juce::MemoryBlock& dest);
     void applySlotState (const juce::MemoryBlock& block);
     void switchToStateA();

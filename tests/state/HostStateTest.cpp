@@ -177,7 +177,8 @@ TEST_F (HostStateTest, PresetKeysFallBackFromPathToNameToDefault)
 
 TEST_F (HostStateTest, UnusableBaselinesAreTakenFromTheSlotsOwnValues)
 {
-    const auto seventeen = [] (const juce::String& value) { return juce::StringArray::fromTokens (juce::String::repeatedString (value + ",", 17).dropLastCharacters (1), ",", "").joinIntoString (","); };
+    const auto seventeen = [] (const juce::String& value)
+    { return juce::String::repeatedString (value + ",", 17).dropLastCharacters (1); };
     struct Case
     {
         const char* what;
