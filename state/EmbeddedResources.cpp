@@ -15,7 +15,8 @@ std::uint32_t hashName (const char* name)
 {
     std::uint32_t hash = 0;
     for (; *name != 0; ++name)
-        hash = hash * 31u + static_cast<std::uint32_t> (static_cast<std::int32_t> (static_cast<signed char> (*name)));
+        hash = hash * 31u
+               + static_cast<std::uint32_t> (static_cast<std::int32_t> (static_cast<signed char> (*name)));
     return hash;
 }
 

@@ -50,7 +50,8 @@ bool holdsExactly (const juce::File& file, const EmbeddedData& embedded)
         return false;
 
     juce::MemoryBlock content;
-    return file.loadFileAsData (content) && content.matches (embedded.data, static_cast<size_t> (embedded.size));
+    return file.loadFileAsData (content)
+           && content.matches (embedded.data, static_cast<size_t> (embedded.size));
 }
 
 juce::StringArray readMarkerLines (const juce::File& marker)
@@ -58,7 +59,8 @@ juce::StringArray readMarkerLines (const juce::File& marker)
     juce::StringArray lines;
     juce::MemoryBlock data;
     if (PresetPaths::readSmallFile (marker, maxMarkerBytes, data))
-        lines.addLines (juce::String::createStringFromData (data.getData(), static_cast<int> (data.getSize())));
+        lines.addLines (
+            juce::String::createStringFromData (data.getData(), static_cast<int> (data.getSize())));
     return lines;
 }
 
@@ -78,7 +80,8 @@ bool syncOne (const juce::File& root, const juce::String& relativePath, const Em
 
 // Deletes what the old marker lists and the manifest dropped. The marker is outside input:
 // only a plain factory file reached without links is ever deleted. Returns the failures.
-int removeStaleFiles (const juce::File& root, const juce::StringArray& oldLines, const juce::StringArray& expected)
+int removeStaleFiles (const juce::File& root, const juce::StringArray& oldLines,
+                      const juce::StringArray& expected)
 {
     int failures = 0;
     for (const auto& line : oldLines)
@@ -100,14 +103,16 @@ int removeStaleFiles (const juce::File& root, const juce::StringArray& oldLines,
 bool writeMarker (const juce::File& root, const juce::StringArray& expected)
 {
     const auto text = buildMarkerText (expected);
-    return writeFileAtomically (root.getChildFile (markerFileName), text.toRawUTF8(), text.getNumBytesAsUTF8());
+    return writeFileAtomically (root.getChildFile (markerFileName), text.toRawUTF8(),
+                                text.getNumBytesAsUTF8());
 }
 
 void installResource (const juce::File& root, const juce::File& factory, int index)
 {
     const auto* identifier = EmbeddedResources::getIdentifier (index);
     const juce::String fileName (EmbeddedResources::getFileName (index));
-    if (identifier == nullptr || fileName.isEmpty() || ! fileName.endsWithIgnoreCase (PresetStore::presetExtension))
+    if (identifier == nullptr || fileName.isEmpty()
+        || ! fileName.endsWithIgnoreCase (PresetStore::presetExtension))
         return;
 
     EmbeddedData embedded;

@@ -93,7 +93,8 @@ bool applyParameterValues (const juce::ValueTree& tree, juce::AudioProcessorValu
             continue;
 
         applied = true;
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (static_cast<float> (text.getDoubleValue())));
+        parameter->setValueNotifyingHost (
+            parameter->convertTo0to1 (static_cast<float> (text.getDoubleValue())));
     }
     return applied;
 }
@@ -116,7 +117,8 @@ bool writeXml (const juce::XmlElement& xml, const juce::File& temporary, PresetS
     stream.flush();
     if (stream.getStatus().failed())
     {
-        result = failure (PresetSaveResult::temporaryWriteFailed, "Failed while writing temporary preset file.");
+        result =
+            failure (PresetSaveResult::temporaryWriteFailed, "Failed while writing temporary preset file.");
         return false;
     }
     return true;
@@ -209,7 +211,8 @@ PresetSaveResult savePresetToFile (PresetStore& store, const juce::File& file)
         return result;
 
     if (! temporary.overwriteTargetFileWithTemporary())
-        return failure (PresetSaveResult::replaceFailed, "Failed to replace preset target with temporary file.");
+        return failure (PresetSaveResult::replaceFailed,
+                        "Failed to replace preset target with temporary file.");
 
     if (! file.existsAsFile() || file.getSize() <= 0)
         return failure (PresetSaveResult::replaceFailed, "Preset file missing after commit.");

@@ -115,7 +115,8 @@ bool collectParamNodes (ParamWalk& walk, const juce::XmlElement& element, int de
             return false;
 
         const auto name = child->getTagName();
-        if (! name.equalsIgnoreCase ("STATE") && ! name.equalsIgnoreCase (walk.state.state.getType().toString()))
+        if (! name.equalsIgnoreCase ("STATE")
+            && ! name.equalsIgnoreCase (walk.state.state.getType().toString()))
             return false;
 
         if (! collectParamNodes (walk, *child, depth + 1))
