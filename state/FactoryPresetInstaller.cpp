@@ -148,7 +148,9 @@ void installFactoryPresets (PresetStore& store)
     for (int i = 0; i < EmbeddedResources::getNumResources(); ++i)
         installResource (root, factory, i);
 
-    savePresetToFile (store, factory.getChildFile ("Default.zix"));
+    const auto defaultPreset = factory.getChildFile ("Default.zix");
+    if (PresetPaths::liesInsideRoot (root, defaultPreset))
+        savePresetToFile (store, defaultPreset);
 }
 
 void syncShippedPresets (const PresetStore& store, const Manifest& manifest)

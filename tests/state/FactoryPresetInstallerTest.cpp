@@ -225,6 +225,23 @@ TEST (FactoryPresetInstallerTest, UnusablePresetsRootSetsTheFlagAndLosesNothing)
     EXPECT_EQ (processor.slots[0].presetKey, "Factory/Default");
 }
 
+TEST (FactoryPresetInstallerTest, FactoryFolderLinkedOutOfTheRootIsNotWrittenThrough)
+{
+    const auto outside =
+        juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("outside");
+    ASSERT_TRUE (outside.createDirectory().wasOk());
+    presetsRoot().createDirectory();
+    ASSERT_TRUE (outside.createSymbolicLink (presetsRoot().getChildFile ("Factory"), true));
+
+    ZorvathAudioProcessor processor;
+
+    EXPECT_TRUE (installProblemFlag.load());
+    EXPECT_EQ (
+        outside.getNumberOfChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles),
+        0);
+    expectParametersAtDefaults (processor);
+}
+
 TEST (FactoryPresetInstallerTest, HostileMarkerIsNotReadAndGetsReplaced)
 {
     presetsRoot().createDirectory();
