@@ -1,6 +1,7 @@
 #include "engine/ZorvathAudioProcessor.h"
 
 #include "engine/ParameterLayout.h"
+#include "state/FactoryPresetInstaller.h"
 
 ZorvathAudioProcessor::ZorvathAudioProcessor()
     : juce::AudioProcessor (BusesProperties()
@@ -8,6 +9,8 @@ ZorvathAudioProcessor::ZorvathAudioProcessor()
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       valueTreeState (*this, nullptr, "zorvathParams", createParameterLayout())
 {
+    setUpPresets();
+
     for (auto& slot : slots)
     {
         {
@@ -43,6 +46,18 @@ ZorvathAudioProcessor::~ZorvathAudioProcessor()
     for (const auto& id : trackedParameterIds)
         if (id.isNotEmpty())
             valueTreeState.removeParameterListener (id, this);
+}
+
+void ZorvathAudioProcessor::setUpPresets()
+{
+    auto store = std::make_unique<PresetStore> (valueTreeState, PresetStore::defaultPresetsRoot());
+    setUpFactoryPresets (*store);
+    presetStore = std::move (store);
+
+    // Runs before the parameter listeners exist, so loading the default marks nothing modified.
+    const auto defaultPreset = resolvePresetFile (*presetStore, StateSlot::defaultPresetKey);
+    if (defaultPreset.existsAsFile())
+        loadPresetFile (*presetStore, defaultPreset);
 }
 
 void ZorvathAudioProcessor::registerParameterListeners()

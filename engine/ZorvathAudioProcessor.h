@@ -2,12 +2,14 @@
 
 #include "engine/MessageThreadPoller.h"
 #include "engine/ParameterIds.h"
+#include "state/PresetStore.h"
 #include "state/StateSlot.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
 #include <atomic>
+#include <memory>
 #include <vector>
 
 // The root object of one plug-in instance: parameters, the two A/B slots, the signal chain,
@@ -79,6 +81,7 @@ public:
     std::atomic<bool> isStateA { true };
     std::atomic<int> uiShortcutsEnabled { 1 }; // bit 0: shortcuts on; bit 1: set by the user's preference
     bool slotsInitialised = false;
+    std::unique_ptr<PresetStore> presetStore; // the editor keeps a plain pointer to it
 
     std::array<juce::String, ParameterIds::numTracked> trackedParameterIds;
     std::array<juce::RangedAudioParameter*, ParameterIds::numTracked> trackedParameters {};
@@ -100,6 +103,7 @@ public:
     std::atomic<bool> bassResoPostDrive { true }; // saved with the host state
 
 private:
+    void setUpPresets();
     void registerParameterListeners();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZorvathAudioProcessor)

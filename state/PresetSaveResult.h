@@ -1,0 +1,25 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+// Outcome of saving a preset: code 0 with an empty message on success, otherwise the first
+// step that failed. The preset browser turns the message into its dialog.
+struct PresetSaveResult
+{
+    enum Code
+    {
+        saved = 0,
+        unusableName = 1, // set by the save flow, never by the store
+        parentFolderFailed = 2,
+        writeAccessDenied = 3,
+        temporaryOpenFailed = 4,
+        temporaryWriteFailed = 5,
+        replaceFailed = 6,
+        serialiseFailed = 7,
+    };
+
+    int code = saved;
+    juce::String message;
+
+    bool wasSaved() const { return code == saved; }
+};

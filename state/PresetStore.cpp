@@ -1,0 +1,235 @@
+#include "state/PresetStore.h"
+
+#include "engine/ParameterIds.h"
+#include "state/PresetPathDetail.h"
+#include "state/PresetXmlDetail.h"
+
+namespace
+{
+// A preset is about a kilobyte; anything far larger is not one and is not read into memory.
+constexpr juce::int64 maxPresetFileBytes = 1 << 20;
+constexpr int saveBufferBytes = 32768;
+
+const juce::Identifier isStateAProperty { "isStateA" };
+
+juce::File insideRootOrNothing (const juce::File& root, const juce::File& file)
+{
+    return PresetPaths::liesInsideRoot (root, file) ? file : juce::File();
+}
+
+// Key text as typed or stored: trimmed, "/" separated, without its ".zix" and leading slashes.
+juce::String normaliseKey (const juce::String& key)
+{
+    auto k = key.trim().replace ("\\", "/");
+    if (k.endsWithIgnoreCase (PresetStore::presetExtension) && k.contains (PresetStore::presetExtension))
+        k = k.upToLastOccurrenceOf (PresetStore::presetExtension, false, false).trim();
+
+    while (k.startsWithChar ('/'))
+        k = k.substring (1);
+    return k;
+}
+
+bool isUsableKey (const juce::String& k)
+{
+    // An empty name would point at a hidden ".zix" file or a folder.
+    return k.isNotEmpty() && ! k.endsWithChar ('/') && ! k.contains ("..") && ! k.containsChar (':');
+}
+
+std::unique_ptr<juce::XmlElement> parsePresetXml (const juce::File& file)
+{
+    juce::MemoryBlock data;
+    if (! PresetPaths::readSmallFile (file, maxPresetFileBytes, data))
+        return {};
+
+    const auto text = juce::String::createStringFromData (data.getData(), static_cast<int> (data.getSize()));
+    // Presets never carry a DTD; refusing one keeps entity expansion out of reach of a file.
+    if (text.containsIgnoreCase ("<!DOCTYPE"))
+        return {};
+
+    juce::XmlDocument document (text);
+    return document.getDocumentElement();
+}
+
+// The tree under the parameter tree's own type, PARAMs flattened to direct children in
+// document order, without the slot flag.
+juce::ValueTree toFlatParameterTree (const juce::ValueTree& parsed, const juce::Identifier& type)
+{
+    auto tree = parsed;
+    if (tree.getType() != type)
+    {
+        juce::ValueTree renamed (type);
+        renamed.copyPropertiesAndChildrenFrom (parsed, nullptr);
+        tree = renamed;
+    }
+
+    tree.removeProperty (isStateAProperty, nullptr);
+    const auto params = PresetXml::collectParamTrees (tree);
+    tree.removeAllChildren (nullptr);
+    for (const auto& param : params)
+        tree.appendChild (param.createCopy(), nullptr);
+    return tree;
+}
+
+double currentBypass (juce::AudioProcessorValueTreeState& state)
+{
+    if (auto* bypass = state.getParameter (ParameterIds::bypassOn))
+        return bypass->convertFrom0to1 (bypass->getValue());
+    return 0.0;
+}
+
+// Sets every parameter named in tree but the bypass, notifying the host; returns whether any was set.
+bool applyParameterValues (const juce::ValueTree& tree, juce::AudioProcessorValueTreeState& state)
+{
+    bool applied = false;
+    for (const auto& param : PresetXml::collectParamTrees (tree))
+    {
+        const auto id = param.getProperty ("id").toString().trim();
+        if (id.isEmpty() || id == ParameterIds::bypassOn)
+            continue;
+
+        auto* parameter = state.getParameter (id);
+        const auto text = param.getProperty ("value").toString().trim();
+        if (parameter == nullptr || text.isEmpty())
+            continue;
+
+        applied = true;
+        parameter->setValueNotifyingHost (
+            parameter->convertTo0to1 (static_cast<float> (text.getDoubleValue())));
+    }
+    return applied;
+}
+
+PresetSaveResult failure (int code, const char* message)
+{
+    return { code, message };
+}
+
+bool writeXml (const juce::XmlElement& xml, const juce::File& temporary, PresetSaveResult& result)
+{
+    juce::FileOutputStream stream (temporary, saveBufferBytes);
+    if (! stream.openedOk())
+    {
+        result = failure (PresetSaveResult::temporaryOpenFailed, "Failed to open temporary preset file.");
+        return false;
+    }
+
+    xml.writeTo (stream, {});
+    stream.flush();
+    if (stream.getStatus().failed())
+    {
+        result =
+            failure (PresetSaveResult::temporaryWriteFailed, "Failed while writing temporary preset file.");
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+PresetStore::PresetStore (juce::AudioProcessorValueTreeState& state, juce::File root)
+    : parameterState (state), presetsRoot (std::move (root))
+{
+}
+
+juce::File PresetStore::defaultPresetsRoot()
+{
+    return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
+        .getChildFile ("Tovrin")
+        .getChildFile ("Zorvath")
+        .getChildFile ("Presets");
+}
+
+juce::File resolvePresetFile (const PresetStore& store, const juce::String& key)
+{
+    const auto k = normaliseKey (key);
+    if (! isUsableKey (k))
+        return {};
+
+    const auto& root = store.getPresetsRoot();
+    const auto fileName = k + PresetStore::presetExtension;
+    if (k.containsChar ('/'))
+        return insideRootOrNothing (root, root.getChildFile (fileName));
+
+    // A bare name is a user preset when one exists, else a file lying directly in the root.
+    const auto user = root.getChildFile (PresetStore::userFolderName).getChildFile (fileName);
+    if (PresetPaths::liesInsideRoot (root, user) && user.existsAsFile())
+        return user;
+
+    return insideRootOrNothing (root, root.getChildFile (fileName));
+}
+
+bool loadPresetFile (PresetStore& store, const juce::File& file)
+{
+    if (file.getFullPathName().isEmpty() || ! file.existsAsFile())
+        return false;
+
+    const auto xml = parsePresetXml (file);
+    if (xml == nullptr)
+        return false;
+
+    auto& state = store.getParameterState();
+    if (! PresetXml::validateSlotXml (*xml, state, { "zorvathPreset" }, {}))
+        return false;
+
+    const auto parsed = juce::ValueTree::fromXml (*xml);
+    if (! parsed.isValid())
+        return false;
+
+    auto tree = toFlatParameterTree (parsed, state.state.getType());
+    if (! PresetXml::sanitiseParamList (tree, state, {}))
+        return false;
+
+    // Loading a preset never switches the bypass.
+    PresetXml::setParamChild (tree, ParameterIds::bypassOn, currentBypass (state));
+    if (applyParameterValues (tree, state))
+        return true;
+
+    PresetXml::setParamChild (tree, ParameterIds::bypassOn, currentBypass (state));
+    state.replaceState (tree);
+    return true;
+}
+
+PresetSaveResult savePresetToFile (PresetStore& store, const juce::File& file)
+{
+    const auto parent = file.getParentDirectory();
+    if (! parent.isDirectory() && ! parent.createDirectory().wasOk())
+        return failure (PresetSaveResult::parentFolderFailed, "Failed to create preset parent directory.");
+
+    const bool canWrite = file.existsAsFile() ? file.hasWriteAccess() : parent.hasWriteAccess();
+    if (! canWrite)
+        return failure (PresetSaveResult::writeAccessDenied, "Write access denied for preset target.");
+
+    auto state = store.getParameterState().copyState();
+    state.removeProperty (isStateAProperty, nullptr);
+    const auto xml = state.isValid() ? state.createXml() : nullptr;
+    if (xml == nullptr)
+        return failure (PresetSaveResult::serialiseFailed, "Could not serialise preset state.");
+
+    // Hidden, so that a save interrupted by a crash never shows up as a preset.
+    const juce::TemporaryFile temporary (file, juce::TemporaryFile::useHiddenFile);
+    PresetSaveResult result;
+    if (! writeXml (*xml, temporary.getFile(), result))
+        return result;
+
+    if (! temporary.overwriteTargetFileWithTemporary())
+        return failure (PresetSaveResult::replaceFailed,
+                        "Failed to replace preset target with temporary file.");
+
+    if (! file.existsAsFile() || file.getSize() <= 0)
+        return failure (PresetSaveResult::replaceFailed, "Preset file missing after commit.");
+
+    return {};
+}
+
+juce::Array<juce::File> findPresetFiles (const PresetStore& store)
+{
+    const auto& root = store.getPresetsRoot();
+    juce::Array<juce::File> found;
+    if (! root.isDirectory())
+        return found;
+
+    const auto what = juce::File::findFiles | juce::File::ignoreHiddenFiles;
+    for (const auto& file : root.findChildFiles (what, true, "*.zix", juce::File::FollowSymlinks::noCycles))
+        if (PresetPaths::liesInsideRoot (root, file))
+            found.add (file);
+    return found;
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "state/PresetSaveResult.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+// The per-user presets folder and the parameter tree that presets are read from and written
+// into. A preset is named by its key: its path below the root, "/" separated, without ".zix".
+class PresetStore
+{
+public:
+    static constexpr const char* factoryFolderName = "Factory";
+    static constexpr const char* userFolderName = "User";
+    static constexpr const char* presetExtension = ".zix";
+
+    PresetStore (juce::AudioProcessorValueTreeState& parameterState, juce::File presetsRoot);
+
+    // ~/.config/Tovrin/Zorvath/Presets on Linux.
+    static juce::File defaultPresetsRoot();
+
+    juce::AudioProcessorValueTreeState& getParameterState() const { return parameterState; }
+    const juce::File& getPresetsRoot() const { return presetsRoot; }
+
+private:
+    juce::AudioProcessorValueTreeState& parameterState;
+    juce::File presetsRoot;
+
+    JUCE_DECLARE_NON_COPYABLE (PresetStore)
+};
+
+// The file a key names, or an empty File when the key cannot be used (empty, "..", ":", or a
+// path that leaves the root, also through a symbolic link). The file need not exist.
+juce::File resolvePresetFile (const PresetStore& store, const juce::String& key);
+
+// Applies a preset file to the parameters, the bypass excepted. Returns false, changing
+// nothing, for a missing, oversized or malformed file.
+bool loadPresetFile (PresetStore& store, const juce::File& file);
+
+// Writes the current parameters to file through a hidden temporary file beside it, so the old
+// file stays intact until a complete new one replaces it.
+PresetSaveResult savePresetToFile (PresetStore& store, const juce::File& file);
+
+// Every preset file below the root, hidden files (a save in progress) and links that leave
+// the root or loop back excluded.
+juce::Array<juce::File> findPresetFiles (const PresetStore& store);

@@ -1,0 +1,277 @@
+#include "state/PresetStore.h"
+#include "engine/ParameterIds.h"
+#include "engine/ZorvathAudioProcessor.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace
+{
+// A store over a fresh folder of its own, on a real processor's parameter tree.
+class PresetStoreTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        // The home folder is fresh for every test process.
+        root = home().getChildFile ("store-root");
+        ASSERT_TRUE (root.createDirectory().wasOk());
+        store = std::make_unique<PresetStore> (processor.valueTreeState, root);
+    }
+
+    void TearDown() override { root.deleteRecursively(); }
+
+    static juce::File home() { return juce::File::getSpecialLocation (juce::File::userHomeDirectory); }
+
+    juce::File write (const juce::String& relativePath, const juce::String& text) const
+    {
+        auto file = root.getChildFile (relativePath);
+        file.getParentDirectory().createDirectory();
+        file.replaceWithText (text, false, false, nullptr);
+        return file;
+    }
+
+    float plain (const char* id) const
+    {
+        auto* p = processor.valueTreeState.getParameter (id);
+        return p->convertFrom0to1 (p->getValue());
+    }
+
+    void setPlain (const char* id, float value)
+    {
+        auto* p = processor.valueTreeState.getParameter (id);
+        p->setValueNotifyingHost (p->convertTo0to1 (value));
+    }
+
+    std::vector<float> allValues() const
+    {
+        std::vector<float> values;
+        for (auto* p : processor.getParameters())
+            values.push_back (p->getValue());
+        return values;
+    }
+
+    static juce::String paramsFile (const juce::String& rootName, const juce::String& params)
+    {
+        return "<" + rootName + ">" + params + "</" + rootName + ">";
+    }
+
+    ZorvathAudioProcessor processor;
+    juce::File root;
+    std::unique_ptr<PresetStore> store;
+};
+
+TEST_F (PresetStoreTest, ResolvesKeysInsideTheRootOnly)
+{
+    write ("User/Warm.zix", "x");
+    ASSERT_TRUE (root.getChildFile ("Outside").createDirectory().wasOk());
+    const auto outside = home().getChildFile ("outside");
+    ASSERT_TRUE (outside.createDirectory().wasOk());
+    ASSERT_TRUE (outside.createSymbolicLink (root.getChildFile ("Linked"), true));
+
+    struct Case
+    {
+        const char* key;
+        const char* expected; // relative to the root; null for no file
+    };
+    const Case cases[] = {
+        { "Factory/Default", "Factory/Default.zix" },
+        { "  Factory/Default \t", "Factory/Default.zix" },
+        { "Factory\\Default", "Factory/Default.zix" },
+        { "Factory/Default.zix", "Factory/Default.zix" },
+        { "//Factory/Default", "Factory/Default.zix" },
+        { "Factory/Default.ZIX", "Factory/Default.ZIX.zix" },
+        { "Live/Sub/Bass", "Live/Sub/Bass.zix" },
+        { "Warm", "User/Warm.zix" },
+        { "Loose", "Loose.zix" },
+        { "../Escape", nullptr },
+        { "Factory/../../Escape", nullptr },
+        { "Factory/..", nullptr },
+        { "C:/Presets/Bass", nullptr },
+        { "   ", nullptr },
+        { "", nullptr },
+        { "/", nullptr },
+        { ".zix", nullptr },
+        { "Factory/", nullptr },
+        { "~/Escape", nullptr },
+        { "Linked/Bass", nullptr }, // a link out of the root
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto resolved = resolvePresetFile (*store, c.key);
+        if (c.expected == nullptr)
+            EXPECT_EQ (resolved, juce::File()) << "'" << c.key << "' gave " << resolved.getFullPathName();
+        else
+            EXPECT_EQ (resolved, root.getChildFile (c.expected)) << "'" << c.key << "'";
+    }
+    outside.deleteRecursively();
+}
+
+TEST_F (PresetStoreTest, LoadsTheNestedDefaultFormKeepingTheBypass)
+{
+    setPlain (ParameterIds::bypassOn, 1.0f);
+    const auto file =
+        write ("Factory/Nested.zix",
+               "<zorvathPreset isDefault=\"true\"><STATE><zorvathParams isStateA=\"1\">"
+               "<PARAM id=\"bypassOn\" value=\"0\"/><PARAM id=\"inputGain\" value=\"-6.5\"/>"
+               "<PARAM id=\"clipMode\" value=\"2\"/><PARAM id=\"mainDriveFrequency\" value=\"4000\"/>"
+               "</zorvathParams></STATE></zorvathPreset>");
+
+    ASSERT_TRUE (loadPresetFile (*store, file));
+    EXPECT_FLOAT_EQ (plain (ParameterIds::bypassOn), 1.0f);
+    EXPECT_FLOAT_EQ (plain (ParameterIds::inputGain), -6.5f);
+    EXPECT_FLOAT_EQ (plain (ParameterIds::clipMode), 2.0f);
+    EXPECT_NEAR (plain (ParameterIds::mainDriveFrequency), 4000.0f, 0.01f);
+}
+
+TEST_F (PresetStoreTest, MissingParametersTakeTheirDefaultsAndValuesAreClamped)
+{
+    setPlain (ParameterIds::bassDrive, 70.0f);
+    setPlain (ParameterIds::headroom, 0.9f);
+    const auto file =
+        write ("User/Partial.zix", paramsFile ("ZORVATHPARAMS", // tree type in other letter case
+                                               "<PARAM id=\"outputGain\" value=\"99\"/>"
+                                               "<PARAM id=\"globalMix\" value=\"-4\"/>"));
+
+    ASSERT_TRUE (loadPresetFile (*store, file));
+    EXPECT_FLOAT_EQ (plain (ParameterIds::outputGain), 36.0f);
+    EXPECT_FLOAT_EQ (plain (ParameterIds::globalMix), 0.0f);
+    EXPECT_FLOAT_EQ (plain (ParameterIds::bassDrive), 0.0f);
+    EXPECT_FLOAT_EQ (plain (ParameterIds::headroom), 0.5f);
+}
+
+TEST_F (PresetStoreTest, RefusesBrokenFilesWithoutChangingAnything)
+{
+    setPlain (ParameterIds::inputGain, 3.0f);
+    setPlain (ParameterIds::big, 40.0f);
+    const auto before = allValues();
+
+    const juce::String good = "<PARAM id=\"inputGain\" value=\"-12\"/>";
+    struct Case
+    {
+        const char* what;
+        juce::String text;
+    };
+    const Case cases[] = {
+        { "unknown id", paramsFile ("zorvathParams", good + "<PARAM id=\"warmth\" value=\"1\"/>") },
+        { "not a number", paramsFile ("zorvathParams", good + "<PARAM id=\"big\" value=\"lots\"/>") },
+        { "nan", paramsFile ("zorvathParams", good + "<PARAM id=\"big\" value=\"nan\"/>") },
+        { "inf", paramsFile ("zorvathParams", good + "<PARAM id=\"big\" value=\"inf\"/>") },
+        { "-inf", paramsFile ("zorvathParams", good + "<PARAM id=\"big\" value=\"-inf\"/>") },
+        { "overflow", paramsFile ("zorvathParams", good + "<PARAM id=\"big\" value=\"1e999\"/>") },
+        { "empty id", paramsFile ("zorvathParams", good + "<PARAM id=\"\" value=\"1\"/>") },
+        { "no value", paramsFile ("zorvathParams", good + "<PARAM id=\"big\"/>") },
+        { "content", paramsFile ("zorvathParams", good + "<PARAM id=\"big\" value=\"1\">x</PARAM>") },
+        { "conflicting repeat",
+          paramsFile ("zorvathParams", good + "<PARAM id=\"inputGain\" value=\"-11\"/>") },
+        { "text", paramsFile ("zorvathParams", good + "stray") },
+        { "nesting under the tree type", paramsFile ("zorvathParams", "<STATE>" + good + "</STATE>") },
+        { "too deep",
+          paramsFile ("zorvathPreset", "<STATE><STATE><STATE>" + good + "</STATE></STATE></STATE>") },
+        { "other root", paramsFile ("somethingElse", good) },
+        { "alias in other case", paramsFile ("ZorvathPreset", good) },
+        { "not xml", "inputGain = -12" },
+        { "empty", "" },
+        { "entity", "<!DOCTYPE zorvathParams [<!ENTITY v \"-12\">]>"
+                    "<zorvathParams><PARAM id=\"inputGain\" value=\"&v;\"/></zorvathParams>" },
+    };
+
+    for (const auto& c : cases)
+    {
+        EXPECT_FALSE (loadPresetFile (*store, write ("User/Broken.zix", c.text))) << c.what;
+        EXPECT_EQ (allValues(), before) << c.what;
+    }
+
+    EXPECT_FALSE (loadPresetFile (*store, root.getChildFile ("User/Absent.zix")));
+    EXPECT_FALSE (loadPresetFile (*store, root.getChildFile ("User")));
+    EXPECT_FALSE (loadPresetFile (*store, juce::File()));
+
+    // Far larger than any preset: refused rather than read into memory.
+    const auto huge =
+        paramsFile ("zorvathParams", good + juce::String::repeatedString ("<!-- padding -->", 80000));
+    EXPECT_FALSE (loadPresetFile (*store, write ("User/Huge.zix", huge)));
+    EXPECT_EQ (allValues(), before);
+}
+
+TEST_F (PresetStoreTest, RepeatedParamWithTheSameValueIsAccepted)
+{
+    const auto file =
+        write ("User/Twice.zix", paramsFile ("zorvathParams", "<PARAM id=\"big\" value=\"20\"/>"
+                                                              "<PARAM id=\"big\" value=\"20.0\"/>"));
+    ASSERT_TRUE (loadPresetFile (*store, file));
+    EXPECT_FLOAT_EQ (plain (ParameterIds::big), 20.0f);
+}
+
+TEST_F (PresetStoreTest, SaveWritesTheWholeTreeAndReplacesAnOldFile)
+{
+    const auto file = root.getChildFile ("User/New Folder/Mine.zix");
+    setPlain (ParameterIds::bassAmplitude, 12.5f);
+    ASSERT_EQ (savePresetToFile (*store, file).code, 0);
+
+    setPlain (ParameterIds::bassAmplitude, 80.0f);
+    setPlain (ParameterIds::clipMode, 2.0f);
+    const auto result = savePresetToFile (*store, file);
+    EXPECT_EQ (result.code, 0);
+    EXPECT_TRUE (result.message.isEmpty());
+
+    const auto text = file.loadFileAsString();
+    EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<zorvathParams>\r\n"));
+    const auto xml = juce::parseXML (text);
+    ASSERT_NE (xml, nullptr);
+    EXPECT_FALSE (xml->hasAttribute ("isStateA"));
+    EXPECT_EQ (xml->getNumChildElements(), 18);
+    EXPECT_NE (xml->getChildByAttribute ("id", "bypassOn"), nullptr);
+
+    setPlain (ParameterIds::bassAmplitude, 0.0f);
+    setPlain (ParameterIds::clipMode, 0.0f);
+    ASSERT_TRUE (loadPresetFile (*store, file));
+    EXPECT_FLOAT_EQ (plain (ParameterIds::bassAmplitude), 80.0f);
+    EXPECT_FLOAT_EQ (plain (ParameterIds::clipMode), 2.0f);
+    EXPECT_EQ (file.getParentDirectory().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
+}
+
+TEST_F (PresetStoreTest, FailedSaveKeepsWhatWasThereAndLeavesNoTemporaryFile)
+{
+    // A folder where the preset file must go: it cannot be replaced.
+    const auto occupied = root.getChildFile ("User/Taken.zix");
+    write ("User/Taken.zix/inside.txt", "keep me");
+    auto result = savePresetToFile (*store, occupied);
+    EXPECT_EQ (result.code, 6);
+    EXPECT_EQ (result.message, "Failed to replace preset target with temporary file.");
+    EXPECT_EQ (occupied.getChildFile ("inside.txt").loadFileAsString(), "keep me");
+
+    // A path through a plain file: the parent folder cannot be made.
+    write ("User/Plain", "not a folder");
+    result = savePresetToFile (*store, root.getChildFile ("User/Plain/Mine.zix"));
+    EXPECT_EQ (result.code, 2);
+    EXPECT_EQ (result.message, "Failed to create preset parent directory.");
+    EXPECT_EQ (root.getChildFile ("User/Plain").loadFileAsString(), "not a folder");
+
+    const auto leftovers = root.findChildFiles (juce::File::findFilesAndDirectories, true, "*temp*");
+    EXPECT_TRUE (leftovers.isEmpty()) << leftovers[0].getFullPathName();
+}
+
+TEST_F (PresetStoreTest, ScanSkipsHiddenFilesAndLinksOutOfTheRoot)
+{
+    write ("Factory/Default.zix", "x");
+    write ("User/Warm.zix", "x");
+    write ("User/.Warm_temp1a2b.zix", "half written");
+    write (".hidden/Secret.zix", "x");
+    write ("Loose.zix", "x");
+    write ("User/notes.txt", "x");
+    ASSERT_TRUE (root.createSymbolicLink (root.getChildFile ("User/Loop"), true)); // a cycle
+    const auto outside = home().getChildFile ("outside");
+    outside.getChildFile ("Elsewhere.zix").create();
+    ASSERT_TRUE (outside.createSymbolicLink (root.getChildFile ("Linked"), true));
+
+    juce::StringArray found;
+    for (const auto& file : findPresetFiles (*store))
+        found.add (file.getRelativePathFrom (root));
+    found.sort (false);
+
+    EXPECT_EQ (found, juce::StringArray ({ "Factory/Default.zix", "Loose.zix", "User/Warm.zix" }));
+    outside.deleteRecursively();
+}
+} // namespace
