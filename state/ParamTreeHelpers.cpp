@@ -66,3 +66,20 @@ float currentPlainValue (juce::AudioProcessorValueTreeState& state, const juce::
         return parameter->convertFrom0to1 (parameter->getValue());
     return 0.0f;
 }
+
+static void collectParamTreesInto (const juce::ValueTree& node, juce::Array<juce::ValueTree>& found)
+{
+    for (const auto& child : node)
+    {
+        if (child.hasType (ParamTree::paramType))
+            found.add (child);
+        collectParamTreesInto (child, found);
+    }
+}
+
+juce::Array<juce::ValueTree> collectParamTrees (const juce::ValueTree& tree)
+{
+    juce::Array<juce::ValueTree> found;
+    collectParamTreesInto (tree, found);
+    return found;
+}

@@ -25,6 +25,9 @@ void stripBypassAndActiveFlag (juce::ValueTree& tree);
 // Every PARAM value (at any depth) becomes its parameter's default in plain units.
 void writeDefaultValuesIntoTree (juce::ValueTree& tree, juce::AudioProcessorValueTreeState& state);
 
+// Every PARAM node below tree, depth first in document order.
+juce::Array<juce::ValueTree> collectParamTrees (const juce::ValueTree& tree);
+
 // A tree as a slot block (JUCE binary XML), and back. Empty block / invalid tree on failure.
 juce::MemoryBlock encodeStateBlock (const juce::ValueTree& tree);
 juce::ValueTree decodeStateBlock (const juce::MemoryBlock& block);

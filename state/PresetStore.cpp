@@ -2,7 +2,8 @@
 
 #include "engine/ParameterIds.h"
 #include "state/PresetPathDetail.h"
-#include "state/PresetXmlDetail.h"
+#include "state/ParamTreeHelpers.h"
+#include "state/SlotXmlChecks.h"
 
 namespace
 {
@@ -63,7 +64,7 @@ juce::ValueTree toFlatParameterTree (const juce::ValueTree& parsed, const juce::
     }
 
     tree.removeProperty (isStateAProperty, nullptr);
-    const auto params = PresetXml::collectParamTrees (tree);
+    const auto params = collectParamTrees (tree);
     tree.removeAllChildren (nullptr);
     for (const auto& param : params)
         tree.appendChild (param.createCopy(), nullptr);
@@ -81,7 +82,7 @@ double currentBypass (juce::AudioProcessorValueTreeState& state)
 bool applyParameterValues (const juce::ValueTree& tree, juce::AudioProcessorValueTreeState& state)
 {
     bool applied = false;
-    for (const auto& param : PresetXml::collectParamTrees (tree))
+    for (const auto& param : collectParamTrees (tree))
     {
         const auto id = param.getProperty ("id").toString().trim();
         if (id.isEmpty() || id == ParameterIds::bypassOn)
@@ -167,7 +168,8 @@ bool loadPresetFile (PresetStore& store, const juce::File& file)
         return false;
 
     auto& state = store.getParameterState();
-    if (! PresetXml::validateSlotXml (*xml, state, { "zorvathPreset" }, {}))
+    static const juce::String presetRoot { "zorvathPreset" };
+    if (! validateSlotXml (*xml, state, &presetRoot, 1, {}))
         return false;
 
     const auto parsed = juce::ValueTree::fromXml (*xml);
@@ -175,15 +177,15 @@ bool loadPresetFile (PresetStore& store, const juce::File& file)
         return false;
 
     auto tree = toFlatParameterTree (parsed, state.state.getType());
-    if (! PresetXml::sanitiseParamList (tree, state, {}))
+    if (! sanitiseParamList (tree, state, {}))
         return false;
 
     // Loading a preset never switches the bypass.
-    PresetXml::setParamChild (tree, ParameterIds::bypassOn, currentBypass (state));
+    setParamChild (tree, ParameterIds::bypassOn, currentBypass (state));
     if (applyParameterValues (tree, state))
         return true;
 
-    PresetXml::setParamChild (tree, ParameterIds::bypassOn, currentBypass (state));
+    setParamChild (tree, ParameterIds::bypassOn, currentBypass (state));
     state.replaceState (tree);
     return true;
 }
