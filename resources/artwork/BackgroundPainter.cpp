@@ -13,6 +13,9 @@ const juce::Rectangle<float> outputPanel { 392, 72, 112, 432 };
 const juce::Rectangle<float> highPanel { 512, 72, 368, 432 };
 constexpr float panelCorner = 14.0f;
 
+// The high band has no knob above WIDTH; the product's mark fills that place.
+const juce::Point<float> emblemCentre { 808, 152 };
+
 juce::Rectangle<float> circle (juce::Point<float> centre, float radius)
 {
     return { centre.x - radius, centre.y - radius, radius * 2.0f, radius * 2.0f };
@@ -40,7 +43,7 @@ juce::Image BackgroundPainter::render (float scale) const
         paintWindow (g);
         paintTopBar (g);
         paintPanel (g, lowPanel, colours::accentPurple, "LOW BAND");
-        paintPanel (g, outputPanel, colours::textGrey, "OUTPUT");
+        paintPanel (g, outputPanel, colours::accentPink, "OUTPUT");
         paintPanel (g, highPanel, colours::accentBlue, "HIGH BAND");
 
         for (const auto& knob : { layout::lowResoKnob, layout::lowGritKnob, layout::lowMixKnob,
@@ -53,6 +56,7 @@ juce::Image BackgroundPainter::render (float scale) const
         paintFaderTrack (g, layout::lowDriveFader, colours::accentPurple);
         paintFaderTrack (g, layout::highDriveFader, colours::accentBlue);
         paintMeterHousing (g);
+        paintEmblem (g, emblemCentre);
     }
     addGrain (image);
     return image;
@@ -270,6 +274,28 @@ void BackgroundPainter::paintMeterHousing (juce::Graphics& g) const
                 juce::Justification::centred, false);
     g.drawText ("dB", juce::Rectangle<float> (meter.getX(), well.getBottom() + 4.0f, meter.getWidth(), 10.0f),
                 juce::Justification::centred, false);
+}
+
+void BackgroundPainter::paintEmblem (juce::Graphics& g, juce::Point<float> centre) const
+{
+    // Engraved into the panel: a dark cut with a lit lower edge, no colour, so it never reads
+    // as a control.
+    const auto engrave = [&g] (const std::function<void (juce::Colour, float)>& draw) {
+        draw (juce::Colours::white.withAlpha (0.06f), 1.0f);
+        draw (juce::Colours::black.withAlpha (0.55f), 0.0f);
+    };
+
+    engrave ([&] (juce::Colour colour, float dy) {
+        g.setColour (colour);
+        g.drawEllipse (circle (centre.translated (0.0f, dy), 30.0f), 1.5f);
+        g.drawEllipse (circle (centre.translated (0.0f, dy), 24.0f), 1.0f);
+    });
+
+    engrave ([&] (juce::Colour colour, float dy) {
+        g.setColour (colour);
+        g.setFont (fonts.jostBlack (30.0f));
+        g.drawText ("Z", circle (centre.translated (0.0f, dy - 1.0f), 24.0f), juce::Justification::centred, false);
+    });
 }
 
 void BackgroundPainter::paintLetterSpaced (juce::Graphics& g, const juce::String& text, juce::Font font,

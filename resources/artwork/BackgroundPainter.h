@@ -23,6 +23,7 @@ private:
     void paintKnobSeat (juce::Graphics& g, juce::Rectangle<float> knob, juce::Colour accent) const;
     void paintFaderTrack (juce::Graphics& g, juce::Rectangle<float> fader, juce::Colour accent) const;
     void paintMeterHousing (juce::Graphics& g) const;
+    void paintEmblem (juce::Graphics& g, juce::Point<float> centre) const;
     void paintLetterSpaced (juce::Graphics& g, const juce::String& text, juce::Font font,
                             juce::Rectangle<float> area, juce::Justification justification) const;
 
