@@ -42,9 +42,9 @@ juce::Image BackgroundPainter::render (float scale) const
 
         paintWindow (g);
         paintTopBar (g);
-        paintPanel (g, lowPanel, colours::accentPurple, "LOW BAND");
-        paintPanel (g, outputPanel, colours::accentPink, "OUTPUT");
-        paintPanel (g, highPanel, colours::accentBlue, "HIGH BAND");
+        paintPanel (g, lowPanel, colours::accentPurple, "LOW BAND", layout::lowFrequencyKnob.getCentreX());
+        paintPanel (g, outputPanel, colours::accentPink, "OUTPUT", outputPanel.getCentreX());
+        paintPanel (g, highPanel, colours::accentBlue, "HIGH BAND", layout::highFrequencyKnob.getCentreX());
 
         for (const auto& knob : { layout::lowResoKnob, layout::lowGritKnob, layout::lowMixKnob,
                                   layout::lowFrequencyKnob })
@@ -135,7 +135,7 @@ void BackgroundPainter::paintLogo (juce::Graphics& g) const
 }
 
 void BackgroundPainter::paintPanel (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour accent,
-                                    const juce::String& title) const
+                                    const juce::String& title, float titleCentreX) const
 {
     juce::Path shape;
     shape.addRoundedRectangle (area, panelCorner);
@@ -160,9 +160,10 @@ void BackgroundPainter::paintPanel (juce::Graphics& g, juce::Rectangle<float> ar
     g.setGradientFill (glow);
     g.fillRect (strip);
 
+    // Each title is centred over what it names: the band's big scale, or the output column.
     g.setColour (colours::textGrey.withAlpha (0.55f));
     paintLetterSpaced (g, title, fonts.montserratBold (9.5f).withExtraKerningFactor (0.3f),
-                       { area.getX(), area.getY() + 10.0f, area.getWidth(), 14.0f },
+                       juce::Rectangle<float> (120.0f, 14.0f).withCentre ({ titleCentreX, area.getY() + 14.0f }),
                        juce::Justification::centred);
 }
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <cctype>
 #include <cmath>
+#include <string>
 
 // Checks the pictures drawn at build time and renders a preview of the editor from them
 // (artwork-preview.png beside the artwork folder) to look at after every change of the art.
@@ -72,6 +74,16 @@ int pointerAngle (const juce::Image& knob, float ringFraction)
         }
     }
     return best > 180 ? best - 360 : best;
+}
+
+// Test names from file names: "QX_KNOB_BLUE_BIG.png" gives QX_KNOB_BLUE_BIG_png.
+std::string testName (const char* fileName)
+{
+    std::string name (fileName);
+    for (auto& c : name)
+        if (! std::isalnum ((unsigned char) c))
+            c = '_';
+    return name;
 }
 
 struct Placement
@@ -173,7 +185,8 @@ TEST_P (ArtworkSizeTest, IsDrawnAtItsResourceSize)
     EXPECT_EQ (image.getHeight(), GetParam().height);
 }
 
-INSTANTIATE_TEST_SUITE_P (AllImages, ArtworkSizeTest, ::testing::ValuesIn (imageSizes));
+INSTANTIATE_TEST_SUITE_P (AllImages, ArtworkSizeTest, ::testing::ValuesIn (imageSizes),
+                          [] (const auto& param) { return testName (param.param.name); });
 
 class KnobArtworkTest : public ::testing::TestWithParam<const char*>
 {
@@ -214,7 +227,8 @@ TEST_P (KnobArtworkTest, PointerIsStraightUp)
         EXPECT_LE (std::abs (pointerAngle (knob, ring)), 3) << "ring " << ring;
 }
 
-INSTANTIATE_TEST_SUITE_P (AllKnobs, KnobArtworkTest, ::testing::ValuesIn (knobNames));
+INSTANTIATE_TEST_SUITE_P (AllKnobs, KnobArtworkTest, ::testing::ValuesIn (knobNames),
+                          [] (const auto& param) { return testName (param.param); });
 
 TEST (ArtworkTest, BackgroundIsOpaqueEverywhere)
 {
@@ -224,6 +238,26 @@ TEST (ArtworkTest, BackgroundIsOpaqueEverywhere)
     for (int y = 0; y < background.getHeight(); y += 7)
         for (int x = 0; x < background.getWidth(); x += 7)
             ASSERT_EQ (background.getPixelAt (x, y).getAlpha(), 255) << "at " << x << ", " << y;
+}
+
+TEST (ArtworkTest, FaderTracksRunUnderTheThumbs)
+{
+    // The look-and-feel draws only the thumb; the track it slides on is in the background, along
+    // the middle of the cap (rows 2 to 34 of the 46-pixel thumb) across the whole travel.
+    const auto background = loadArtwork ("QX_BG.png");
+    ASSERT_TRUE (background.isValid());
+    const auto scale = (float) background.getWidth() / 896.0f;
+    const auto brightness = [&] (float x, float y) {
+        return background.getPixelAt (juce::roundToInt (x * scale), juce::roundToInt (y * scale)).getPerceivedBrightness();
+    };
+
+    for (const auto& fader : faders)
+    {
+        const auto trackY = fader.bounds.getY() + 18.0f - 1.5f;
+        for (auto x = fader.bounds.getX() + 20.0f; x <= fader.bounds.getRight() - 20.0f; x += 8.0f)
+            EXPECT_LT (brightness (x, trackY), 0.6f * brightness (x, trackY + 12.0f))
+                << fader.image << " at x " << x;
+    }
 }
 
 TEST (ArtworkTest, ThumbCapLeavesTheCaptionAreaClear)
