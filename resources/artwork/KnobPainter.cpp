@@ -20,7 +20,10 @@ juce::ColourGradient radialGradient (juce::Point<float> centre, float radius,
     return gradient;
 }
 
-bool isLight (juce::Colour c) { return c.getPerceivedBrightness() > 0.5f; }
+bool isLight (juce::Colour c)
+{
+    return c.getPerceivedBrightness() > 0.5f;
+}
 
 // Proportions of the knob's radius.
 constexpr float capRadius = 0.76f;
@@ -72,7 +75,8 @@ void KnobPainter::paintRidges (juce::Graphics& g, juce::Point<float> centre, flo
     for (int i = 0; i < style.ridges; ++i)
     {
         const auto angle = juce::MathConstants<float>::twoPi * (float) i / (float) style.ridges;
-        const auto line = [&] (float offset) {
+        const auto line = [&] (float offset)
+        {
             const auto a = angle + offset;
             return juce::Line<float> (centre.getPointOnCircumference (inner, a),
                                       centre.getPointOnCircumference (outer, a));
@@ -107,8 +111,8 @@ void KnobPainter::paintCap (juce::Graphics& g, juce::Point<float> centre, float 
     int n = 0;
     for (auto rr = r * 0.12f; rr < r * 0.94f; rr += step, ++n)
     {
-        g.setColour ((n % 2 == 0 ? juce::Colours::white : juce::Colours::black)
-                         .withAlpha (light ? 0.035f : 0.018f));
+        g.setColour (
+            (n % 2 == 0 ? juce::Colours::white : juce::Colours::black).withAlpha (light ? 0.035f : 0.018f));
         g.drawEllipse (circle (centre, rr), step * 0.5f);
     }
 
@@ -127,7 +131,8 @@ void KnobPainter::paintPointer (juce::Graphics& g, juce::Point<float> centre, fl
     pointer.lineTo (centre.x, centre.y - radius * 0.55f);
     const auto thickness = juce::jmax (2.0f, radius * 0.055f);
 
-    const auto strokeOf = [&pointer] (float width) {
+    const auto strokeOf = [&pointer] (float width)
+    {
         juce::Path outline;
         juce::PathStrokeType (width, juce::PathStrokeType::curved, juce::PathStrokeType::rounded)
             .createStrokedPath (outline, pointer);

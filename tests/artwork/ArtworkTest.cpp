@@ -39,15 +39,16 @@ const ImageSize imageSizes[] = {
 };
 
 const char* const knobNames[] = {
-    "QX_KNOB_BLUE_BIG.png",   "QX_KNOB_BLUE_SMALL.png", "QX_KNOB_PURPLE_BIG.png", "QX_KNOB_PURPLE_SMALL.png",
-    "QX_KNOB_WHITE_SMALL.png", "zorv_KNOB_BLACK.png",   "zorv_KNOB_WHITE.png",
+    "QX_KNOB_BLUE_BIG.png",    "QX_KNOB_BLUE_SMALL.png", "QX_KNOB_PURPLE_BIG.png", "QX_KNOB_PURPLE_SMALL.png",
+    "QX_KNOB_WHITE_SMALL.png", "zorv_KNOB_BLACK.png",    "zorv_KNOB_WHITE.png",
 };
 
 float distance (juce::Colour a, juce::Colour b)
 {
     const auto d = [] (juce::uint8 x, juce::uint8 y) { return (float) x - (float) y; };
-    return std::hypot (d (a.getRed(), b.getRed()), d (a.getGreen(), b.getGreen()), d (a.getBlue(), b.getBlue()))
-           * b.getFloatAlpha();
+    return std::hypot (d (a.getRed(), b.getRed()), d (a.getGreen(), b.getGreen()),
+                       d (a.getBlue(), b.getBlue())) *
+           b.getFloatAlpha();
 }
 
 // The angle (degrees clockwise from straight up, -179..180) at which a ring of the knob differs
@@ -56,7 +57,8 @@ int pointerAngle (const juce::Image& knob, float ringFraction)
 {
     const auto centre = (float) knob.getWidth() * 0.5f;
     const auto radius = centre * ringFraction;
-    const auto at = [&] (int degrees) {
+    const auto at = [&] (int degrees)
+    {
         const auto a = juce::degreesToRadians ((float) degrees);
         return knob.getPixelAt (juce::roundToInt (centre + radius * std::sin (a) - 0.5f),
                                 juce::roundToInt (centre - radius * std::cos (a) - 0.5f));
@@ -118,7 +120,8 @@ juce::Font jostBlack (float height)
 {
     juce::MemoryBlock data;
     fontsFolder.getChildFile ("JostBlack.ttf").loadFileAsData (data);
-    return juce::Font (juce::Typeface::createSystemTypefaceFor (data.getData(), data.getSize())).withHeight (height);
+    return juce::Font (juce::Typeface::createSystemTypefaceFor (data.getData(), data.getSize()))
+        .withHeight (height);
 }
 
 // A caption as the editor draws it: a label with Jost Black 28, centred.
@@ -140,9 +143,11 @@ void paintCaption (juce::Graphics& g, juce::Rectangle<int> bounds, const char* t
 juce::Image renderPreview (float scale)
 {
     const auto background = loadArtwork ("QX_BG.png");
-    juce::Image preview (juce::Image::ARGB, juce::roundToInt (896 * scale), juce::roundToInt (528 * scale), true);
+    juce::Image preview (juce::Image::ARGB, juce::roundToInt (896 * scale), juce::roundToInt (528 * scale),
+                         true);
     juce::Graphics g (preview);
-    g.drawImageTransformed (background, juce::AffineTransform::scale (896.0f * scale / (float) background.getWidth()));
+    g.drawImageTransformed (background,
+                            juce::AffineTransform::scale (896.0f * scale / (float) background.getWidth()));
     g.addTransform (juce::AffineTransform::scale (scale));
 
     for (const auto& knob : knobs)
@@ -150,12 +155,13 @@ juce::Image renderPreview (float scale)
         const auto image = loadArtwork (knob.image);
         const auto s = knob.bounds.getWidth() / (float) image.getWidth();
         const auto angle = juce::MathConstants<float>::pi * (1.2f + 1.6f * knob.proportion);
-        g.drawImageTransformed (image, juce::AffineTransform::rotation (angle, image.getWidth() * 0.5f,
-                                                                         image.getHeight() * 0.5f)
-                                           .scaled (s)
-                                           .translated (knob.bounds.getX(), knob.bounds.getY()));
+        g.drawImageTransformed (
+            image, juce::AffineTransform::rotation (angle, image.getWidth() * 0.5f, image.getHeight() * 0.5f)
+                       .scaled (s)
+                       .translated (knob.bounds.getX(), knob.bounds.getY()));
         const auto b = knob.bounds.toNearestInt();
-        paintCaption (g, { b.getCentreX() - (b.getWidth() + 32) / 2, b.getBottom() + 16, b.getWidth() + 32, 16 },
+        paintCaption (g,
+                      { b.getCentreX() - (b.getWidth() + 32) / 2, b.getBottom() + 16, b.getWidth() + 32, 16 },
                       knob.caption, knob.captionColour);
     }
 
@@ -163,11 +169,13 @@ juce::Image renderPreview (float scale)
     {
         const auto image = loadArtwork (fader.image);
         const auto b = fader.bounds;
-        const juce::Rectangle<float> thumb { (float) (int) (b.getX() + (b.getWidth() - 40.0f) * fader.proportion),
-                                             (float) (int) (b.getY() + (b.getHeight() - 46.0f) * 0.5f), 40.0f, 46.0f };
+        const juce::Rectangle<float> thumb {
+            (float) (int) (b.getX() + (b.getWidth() - 40.0f) * fader.proportion),
+            (float) (int) (b.getY() + (b.getHeight() - 46.0f) * 0.5f), 40.0f, 46.0f
+        };
         g.drawImage (image, thumb);
-        paintCaption (g, { (int) b.getX(), (int) (b.getBottom() - 8.0f), (int) b.getWidth(), 16 }, fader.caption,
-                      fader.captionColour);
+        paintCaption (g, { (int) b.getX(), (int) (b.getBottom() - 8.0f), (int) b.getWidth(), 16 },
+                      fader.caption, fader.captionColour);
     }
     return preview;
 }
@@ -247,8 +255,10 @@ TEST (ArtworkTest, FaderTracksRunUnderTheThumbs)
     const auto background = loadArtwork ("QX_BG.png");
     ASSERT_TRUE (background.isValid());
     const auto scale = (float) background.getWidth() / 896.0f;
-    const auto brightness = [&] (float x, float y) {
-        return background.getPixelAt (juce::roundToInt (x * scale), juce::roundToInt (y * scale)).getPerceivedBrightness();
+    const auto brightness = [&] (float x, float y)
+    {
+        return background.getPixelAt (juce::roundToInt (x * scale), juce::roundToInt (y * scale))
+            .getPerceivedBrightness();
     };
 
     for (const auto& fader : faders)
@@ -275,7 +285,8 @@ TEST (ArtworkTest, ThumbCapLeavesTheCaptionAreaClear)
 
 TEST (ArtworkTest, WritesAPreviewOfTheEditor)
 {
-    for (const auto& [scale, name] : { std::pair { 1.0f, "artwork-preview.png" }, std::pair { 2.0f, "artwork-preview@2x.png" } })
+    for (const auto& [scale, name] :
+         { std::pair { 1.0f, "artwork-preview.png" }, std::pair { 2.0f, "artwork-preview@2x.png" } })
     {
         const auto preview = renderPreview (scale);
         const auto file = artworkFolder.getSiblingFile (name);
