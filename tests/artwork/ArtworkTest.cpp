@@ -138,6 +138,41 @@ void paintCaption (juce::Graphics& g, juce::Rectangle<int> bounds, const char* t
     label.paintEntireComponent (g, false);
 }
 
+// The preset bar's buttons draw themselves; plain stand-ins in their colour show how the top
+// bar's art sits around them.
+void paintPresetBarStandIn (juce::Graphics& g)
+{
+    const std::pair<juce::Rectangle<float>, const char*> groups[] = {
+        { { 172, 15, 488, 34 }, "<                         Default                         >" },
+        { { 672, 15, 68, 34 }, "A      B" },
+        { { 752, 15, 34, 34 }, "+" },
+        { { 798, 15, 50, 34 }, "BYP" },
+    };
+    g.setFont (18.0f);
+    for (const auto& [area, text] : groups)
+    {
+        g.setColour (juce::Colour (0xFF383838));
+        g.fillRoundedRectangle (area, 12.0f);
+        g.setColour (textGrey);
+        g.drawText (text, area, juce::Justification::centred, false);
+    }
+}
+
+// The LED meter's two columns of nine 17-pixel cells, centred in (425, 76, 48, 272), lit to
+// about -10 dB on the left and -20 dB on the right.
+void paintMeterStandIn (juce::Graphics& g)
+{
+    for (int column = 0; column < 2; ++column)
+        for (int row = 0; row < 9; ++row)
+        {
+            const auto lit = row < (column == 0 ? 6 : 4);
+            const auto colour = ! lit ? juce::Colour (0xE64C4C4C)
+                                      : row < 5 ? textGrey : juce::Colour (0xFF821782);
+            g.setColour (colour);
+            g.fillEllipse (431.25f + (float) column * 18.5f, 129.5f + (float) (8 - row) * 18.5f, 17.0f, 17.0f);
+        }
+}
+
 // Draws the editor's main view at `scale` as the look-and-feel will: knobs turned about their
 // centres over the default rotary range, thumbs at their fader positions, captions below.
 juce::Image renderPreview (float scale)
@@ -177,6 +212,9 @@ juce::Image renderPreview (float scale)
         paintCaption (g, { (int) b.getX(), (int) (b.getBottom() - 8.0f), (int) b.getWidth(), 16 },
                       fader.caption, fader.captionColour);
     }
+
+    paintPresetBarStandIn (g);
+    paintMeterStandIn (g);
     return preview;
 }
 } // namespace
