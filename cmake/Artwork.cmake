@@ -6,7 +6,7 @@
 #   ZORVATH_IMAGE_FILES         the eleven PNG paths, in the resource table's order
 #   ZORVATH_FONTS_DIR           the folder scripts/fetch-fonts fills
 #   ZORVATH_FONT_FILES          JostBlack, MontserratBold, MontserratLight, MontserratMedium (.ttf)
-#   zorvath_add_artwork_dependencies(<binary data target>)
+#   zorvath_add_artwork_dependencies(<binary data target> [HEADER_NAME <name>])
 
 get_filename_component(ZORVATH_FONTS_DIR "${CMAKE_CURRENT_LIST_DIR}/../resources/fonts" ABSOLUTE)
 get_filename_component(_zorvath_artwork_sources_dir "${CMAKE_CURRENT_LIST_DIR}/../resources/artwork" ABSOLUTE)
@@ -65,11 +65,29 @@ add_custom_command(
     VERBATIM)
 add_custom_target(zorvath_artwork DEPENDS ${ZORVATH_IMAGE_FILES})
 
-# juce_add_binary_data's own step depends only on its list of file names: make it wait for the
-# pictures and run again whenever a picture or a font changes.
+# juce_add_binary_data's own step depends only on its list of file names, and its tool leaves
+# unchanged files untouched: make the step wait for the pictures, run again whenever a picture
+# or a font changes, and mark its outputs fresh so that it does not run on every build.
+# Call after juce_add_binary_data(<target> ...), in the same directory.
 function(zorvath_add_artwork_dependencies binary_data_target)
+    cmake_parse_arguments(ARG "" "HEADER_NAME" "" ${ARGN})
+    if(NOT ARG_HEADER_NAME)
+        set(ARG_HEADER_NAME BinaryData.h)
+    endif()
+
     add_dependencies(${binary_data_target} zorvath_artwork)
-    set(first_output
-        "${CMAKE_CURRENT_BINARY_DIR}/juce_binarydata_${binary_data_target}/JuceLibraryCode/BinaryData1.cpp")
-    add_custom_command(OUTPUT "${first_output}" APPEND DEPENDS ${ZORVATH_IMAGE_FILES} ${ZORVATH_FONT_FILES})
+
+    set(folder "${CMAKE_CURRENT_BINARY_DIR}/juce_binarydata_${binary_data_target}/JuceLibraryCode")
+    file(STRINGS "${folder}/input_file_list" inputs)
+    list(LENGTH inputs count)
+    set(outputs)
+    foreach(index RANGE 1 ${count})
+        list(APPEND outputs "${folder}/BinaryData${index}.cpp")
+    endforeach()
+    list(APPEND outputs "${folder}/${ARG_HEADER_NAME}")
+
+    list(GET outputs 0 first_output)
+    add_custom_command(OUTPUT "${first_output}" APPEND
+        COMMAND "${CMAKE_COMMAND}" -E touch ${outputs}
+        DEPENDS ${ZORVATH_IMAGE_FILES} ${ZORVATH_FONT_FILES})
 endfunction()

@@ -31,24 +31,28 @@ KnobStyle withRidges (KnobStyle style, int ridges)
 
 ArtworkEntry knob (const char* fileName, int size, const KnobStyle& style)
 {
-    return { fileName, size, size, [size, style] (const ArtworkFonts&) {
-                juce::Image image (juce::Image::ARGB, size, size, true);
-                juce::Graphics g (image);
-                KnobPainter (style).paint (g, (float) size);
-                return image;
-            } };
+    return { fileName, size, size,
+             [size, style] (const ArtworkFonts&)
+             {
+                 juce::Image image (juce::Image::ARGB, size, size, true);
+                 juce::Graphics g (image);
+                 KnobPainter (style).paint (g, (float) size);
+                 return image;
+             } };
 }
 
 ArtworkEntry thumb (const char* fileName, juce::Colour accent)
 {
     const auto width = juce::roundToInt (layout::thumbWidth * layout::artScale);
     const auto height = juce::roundToInt (layout::thumbHeight * layout::artScale);
-    return { fileName, width, height, [width, height, accent] (const ArtworkFonts&) {
-                juce::Image image (juce::Image::ARGB, width, height, true);
-                juce::Graphics g (image);
-                ThumbPainter (accent).paint (g, (float) width, (float) height);
-                return image;
-            } };
+    return { fileName, width, height,
+             [width, height, accent] (const ArtworkFonts&)
+             {
+                 juce::Image image (juce::Image::ARGB, width, height, true);
+                 juce::Graphics g (image);
+                 ThumbPainter (accent).paint (g, (float) width, (float) height);
+                 return image;
+             } };
 }
 } // namespace
 

@@ -55,7 +55,8 @@ int main (int argc, char* argv[])
         }
         if (! writePng (image, outputFolder.getChildFile (entry.fileName)))
         {
-            std::cerr << "artwork: cannot write " << outputFolder.getChildFile (entry.fileName).getFullPathName() << "\n";
+            std::cerr << "artwork: cannot write "
+                      << outputFolder.getChildFile (entry.fileName).getFullPathName() << "\n";
             return 1;
         }
     }

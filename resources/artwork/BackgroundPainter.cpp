@@ -13,6 +13,9 @@ const juce::Rectangle<float> outputPanel { 392, 72, 112, 432 };
 const juce::Rectangle<float> highPanel { 512, 72, 368, 432 };
 constexpr float panelCorner = 14.0f;
 
+// The high band has no knob above WIDTH; the product's mark fills that place.
+const juce::Point<float> emblemCentre { 808, 152 };
+
 juce::Rectangle<float> circle (juce::Point<float> centre, float radius)
 {
     return { centre.x - radius, centre.y - radius, radius * 2.0f, radius * 2.0f };
@@ -21,11 +24,12 @@ juce::Rectangle<float> circle (juce::Point<float> centre, float radius)
 // The LED cells' vertical centre of a row, 0 being the bottom row.
 float meterRowCentre (int row)
 {
-    const auto stack = (float) layout::meterLedCount * layout::meterLedSize
-                       + (float) (layout::meterLedCount - 1) * layout::meterLedGap;
-    const auto top = layout::levelMeter.getY() + (layout::levelMeter.getHeight() - 2.0f - stack) * 0.5f + 1.0f;
-    return top + (float) (layout::meterLedCount - 1 - row) * (layout::meterLedSize + layout::meterLedGap)
-           + layout::meterLedSize * 0.5f;
+    const auto stack = (float) layout::meterLedCount * layout::meterLedSize +
+                       (float) (layout::meterLedCount - 1) * layout::meterLedGap;
+    const auto top =
+        layout::levelMeter.getY() + (layout::levelMeter.getHeight() - 2.0f - stack) * 0.5f + 1.0f;
+    return top + (float) (layout::meterLedCount - 1 - row) * (layout::meterLedSize + layout::meterLedGap) +
+           layout::meterLedSize * 0.5f;
 }
 } // namespace
 
@@ -39,12 +43,12 @@ juce::Image BackgroundPainter::render (float scale) const
 
         paintWindow (g);
         paintTopBar (g);
-        paintPanel (g, lowPanel, colours::accentPurple, "LOW BAND");
-        paintPanel (g, outputPanel, colours::textGrey, "OUTPUT");
-        paintPanel (g, highPanel, colours::accentBlue, "HIGH BAND");
+        paintPanel (g, lowPanel, colours::accentPurple, "LOW BAND", layout::lowFrequencyKnob.getCentreX());
+        paintPanel (g, outputPanel, colours::accentPink, "OUTPUT", outputPanel.getCentreX());
+        paintPanel (g, highPanel, colours::accentBlue, "HIGH BAND", layout::highFrequencyKnob.getCentreX());
 
-        for (const auto& knob : { layout::lowResoKnob, layout::lowGritKnob, layout::lowMixKnob,
-                                  layout::lowFrequencyKnob })
+        for (const auto& knob :
+             { layout::lowResoKnob, layout::lowGritKnob, layout::lowMixKnob, layout::lowFrequencyKnob })
             paintKnobSeat (g, knob, colours::accentPurple);
         for (const auto& knob : { layout::highFrequencyKnob, layout::highWidthKnob, layout::highMixKnob })
             paintKnobSeat (g, knob, colours::accentBlue);
@@ -53,6 +57,7 @@ juce::Image BackgroundPainter::render (float scale) const
         paintFaderTrack (g, layout::lowDriveFader, colours::accentPurple);
         paintFaderTrack (g, layout::highDriveFader, colours::accentBlue);
         paintMeterHousing (g);
+        paintEmblem (g, emblemCentre);
     }
     addGrain (image);
     return image;
@@ -60,14 +65,15 @@ juce::Image BackgroundPainter::render (float scale) const
 
 void BackgroundPainter::paintWindow (juce::Graphics& g) const
 {
-    const auto bounds = juce::Rectangle<float> (0, 0, (float) layout::editorWidth, (float) layout::editorHeight);
-    g.setGradientFill (juce::ColourGradient::vertical (colours::windowTop, 0.0f, colours::windowBottom,
-                                                       bounds.getBottom()));
+    const auto bounds =
+        juce::Rectangle<float> (0, 0, (float) layout::editorWidth, (float) layout::editorHeight);
+    g.setGradientFill (
+        juce::ColourGradient::vertical (colours::windowTop, 0.0f, colours::windowBottom, bounds.getBottom()));
     g.fillRect (bounds);
 
     // A wide, faint glow in each band's colour behind its panel ties the surfaces together.
-    for (const auto& [panel, accent] : { std::pair { lowPanel, colours::accentPurple },
-                                         std::pair { highPanel, colours::accentBlue } })
+    for (const auto& [panel, accent] :
+         { std::pair { lowPanel, colours::accentPurple }, std::pair { highPanel, colours::accentBlue } })
     {
         const auto centre = panel.getCentre();
         g.setGradientFill (juce::ColourGradient (accent.withAlpha (0.10f), centre, accent.withAlpha (0.0f),
@@ -87,8 +93,8 @@ void BackgroundPainter::paintTopBar (juce::Graphics& g) const
     g.fillRect (bar.withHeight (1.0f));
     g.setColour (juce::Colours::black.withAlpha (0.85f));
     g.fillRect (bar.withY (bar.getBottom() - 1.0f).withHeight (1.0f));
-    g.setGradientFill (juce::ColourGradient::vertical (juce::Colours::black.withAlpha (0.45f), bar.getBottom(),
-                                                       juce::Colours::black.withAlpha (0.0f),
+    g.setGradientFill (juce::ColourGradient::vertical (juce::Colours::black.withAlpha (0.45f),
+                                                       bar.getBottom(), juce::Colours::black.withAlpha (0.0f),
                                                        bar.getBottom() + 10.0f));
     g.fillRect (bar.withY (bar.getBottom()).withHeight (10.0f));
 
@@ -113,7 +119,8 @@ void BackgroundPainter::paintLogo (juce::Graphics& g) const
 
     const auto wordArea = area.withHeight (40.0f).withY (6.0f);
     g.setGradientFill (juce::ColourGradient::vertical (juce::Colours::white, wordArea.getY() + 10.0f,
-                                                       colours::textGrey.darker (0.15f), wordArea.getBottom() - 8.0f));
+                                                       colours::textGrey.darker (0.15f),
+                                                       wordArea.getBottom() - 8.0f));
     g.setFont (wordmark);
     g.drawText ("ZORVATH", wordArea, juce::Justification::centred, false);
 
@@ -131,7 +138,7 @@ void BackgroundPainter::paintLogo (juce::Graphics& g) const
 }
 
 void BackgroundPainter::paintPanel (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour accent,
-                                    const juce::String& title) const
+                                    const juce::String& title, float titleCentreX) const
 {
     juce::Path shape;
     shape.addRoundedRectangle (area, panelCorner);
@@ -143,7 +150,8 @@ void BackgroundPainter::paintPanel (juce::Graphics& g, juce::Rectangle<float> ar
 
     // Lit top edge fading down the sides, dark hairline around.
     g.setGradientFill (juce::ColourGradient::vertical (juce::Colours::white.withAlpha (0.10f), area.getY(),
-                                                       juce::Colours::white.withAlpha (0.0f), area.getY() + 48.0f));
+                                                       juce::Colours::white.withAlpha (0.0f),
+                                                       area.getY() + 48.0f));
     g.strokePath (shape, juce::PathStrokeType (1.0f));
     g.setColour (juce::Colours::black.withAlpha (0.7f));
     g.drawRoundedRectangle (area.expanded (0.5f), panelCorner + 0.5f, 1.0f);
@@ -156,13 +164,16 @@ void BackgroundPainter::paintPanel (juce::Graphics& g, juce::Rectangle<float> ar
     g.setGradientFill (glow);
     g.fillRect (strip);
 
+    // Each title is centred over what it names: the band's big scale, or the output column.
     g.setColour (colours::textGrey.withAlpha (0.55f));
-    paintLetterSpaced (g, title, fonts.montserratBold (9.5f).withExtraKerningFactor (0.3f),
-                       { area.getX(), area.getY() + 10.0f, area.getWidth(), 14.0f },
-                       juce::Justification::centred);
+    paintLetterSpaced (
+        g, title, fonts.montserratBold (9.5f).withExtraKerningFactor (0.3f),
+        juce::Rectangle<float> (120.0f, 14.0f).withCentre ({ titleCentreX, area.getY() + 14.0f }),
+        juce::Justification::centred);
 }
 
-void BackgroundPainter::paintKnobSeat (juce::Graphics& g, juce::Rectangle<float> knob, juce::Colour accent) const
+void BackgroundPainter::paintKnobSeat (juce::Graphics& g, juce::Rectangle<float> knob,
+                                       juce::Colour accent) const
 {
     const auto centre = knob.getCentre();
     const auto radius = knob.getWidth() * 0.5f;
@@ -194,30 +205,35 @@ void BackgroundPainter::paintKnobSeat (juce::Graphics& g, juce::Rectangle<float>
     for (int i = 0; i < ticks; ++i)
     {
         const auto major = i == 0 || i == ticks - 1 || i == ticks / 2;
-        const auto angle = layout::rotaryStartAngle
-                           + (layout::rotaryEndAngle - layout::rotaryStartAngle) * (float) i / (float) (ticks - 1);
+        const auto angle = layout::rotaryStartAngle + (layout::rotaryEndAngle - layout::rotaryStartAngle) *
+                                                          (float) i / (float) (ticks - 1);
         const auto inner = arcRadius + 2.5f;
         const auto outer = inner + (major ? (big ? 7.0f : 5.0f) : (big ? 4.0f : 3.0f));
         g.setColour (major ? colours::textGrey.withAlpha (0.7f) : colours::textGrey.withAlpha (0.28f));
-        g.drawLine ({ centre.getPointOnCircumference (inner, angle), centre.getPointOnCircumference (outer, angle) },
-                    major ? 1.5f : 1.0f);
+        g.drawLine (
+            { centre.getPointOnCircumference (inner, angle), centre.getPointOnCircumference (outer, angle) },
+            major ? 1.5f : 1.0f);
     }
 }
 
-void BackgroundPainter::paintFaderTrack (juce::Graphics& g, juce::Rectangle<float> fader, juce::Colour accent) const
+void BackgroundPainter::paintFaderTrack (juce::Graphics& g, juce::Rectangle<float> fader,
+                                         juce::Colour accent) const
 {
     const auto travelStart = fader.getX() + layout::thumbWidth * 0.5f;
     const auto travelEnd = fader.getRight() - layout::thumbWidth * 0.5f;
     const auto y = fader.getY() + (layout::thumbCapTop + layout::thumbCapBottom) * 0.5f;
 
-    const juce::Rectangle<float> groove { travelStart - 10.0f, y - 3.0f, travelEnd - travelStart + 20.0f, 6.0f };
+    const juce::Rectangle<float> groove { travelStart - 10.0f, y - 3.0f, travelEnd - travelStart + 20.0f,
+                                          6.0f };
     g.setColour (colours::well);
     g.fillRoundedRectangle (groove, 3.0f);
     g.setGradientFill (juce::ColourGradient::vertical (juce::Colours::black.withAlpha (0.8f), groove.getY(),
-                                                       juce::Colours::black.withAlpha (0.0f), groove.getCentreY()));
+                                                       juce::Colours::black.withAlpha (0.0f),
+                                                       groove.getCentreY()));
     g.fillRoundedRectangle (groove, 3.0f);
     g.setColour (juce::Colours::white.withAlpha (0.08f));
-    g.drawHorizontalLine (juce::roundToInt (groove.getBottom()), groove.getX() + 3.0f, groove.getRight() - 3.0f);
+    g.drawHorizontalLine (juce::roundToInt (groove.getBottom()), groove.getX() + 3.0f,
+                          groove.getRight() - 3.0f);
 
     // A faint line of the band's colour in the groove.
     g.setColour (accent.withAlpha (0.35f));
@@ -228,7 +244,8 @@ void BackgroundPainter::paintFaderTrack (juce::Graphics& g, juce::Rectangle<floa
         const auto x = travelStart + (travelEnd - travelStart) * (float) i / 10.0f;
         const auto major = i % 5 == 0;
         g.setColour (colours::textGrey.withAlpha (major ? 0.6f : 0.25f));
-        g.fillRect (juce::Rectangle<float> (x - 0.5f, fader.getY() - (major ? 10.0f : 7.0f), 1.0f, major ? 7.0f : 4.0f));
+        g.fillRect (juce::Rectangle<float> (x - 0.5f, fader.getY() - (major ? 10.0f : 7.0f), 1.0f,
+                                            major ? 7.0f : 4.0f));
     }
 }
 
@@ -237,12 +254,14 @@ void BackgroundPainter::paintMeterHousing (juce::Graphics& g) const
     const auto& meter = layout::levelMeter;
     const auto top = meterRowCentre (layout::meterLedCount - 1) - layout::meterLedSize * 0.5f;
     const auto bottom = meterRowCentre (0) + layout::meterLedSize * 0.5f;
-    const juce::Rectangle<float> well { meter.getX() + 1.0f, top - 8.0f, meter.getWidth() - 2.0f, bottom - top + 16.0f };
+    const juce::Rectangle<float> well { meter.getX() + 1.0f, top - 8.0f, meter.getWidth() - 2.0f,
+                                        bottom - top + 16.0f };
 
     g.setColour (juce::Colour (0xFF0A0A0C));
     g.fillRoundedRectangle (well, 9.0f);
     g.setGradientFill (juce::ColourGradient::vertical (juce::Colours::black.withAlpha (0.7f), well.getY(),
-                                                       juce::Colours::black.withAlpha (0.0f), well.getY() + 12.0f));
+                                                       juce::Colours::black.withAlpha (0.0f),
+                                                       well.getY() + 12.0f));
     g.fillRoundedRectangle (well, 9.0f);
     g.setColour (juce::Colours::white.withAlpha (0.07f));
     g.drawRoundedRectangle (well.translated (0.0f, 0.5f), 9.0f, 1.0f);
@@ -254,7 +273,9 @@ void BackgroundPainter::paintMeterHousing (juce::Graphics& g) const
     {
         const auto y = meterRowCentre (row);
         g.setColour (colours::textGrey.withAlpha (row == layout::meterLedCount - 1 ? 0.75f : 0.45f));
-        g.drawText (labels[row], juce::Rectangle<float> (outputPanel.getX(), y - 5.0f, well.getX() - outputPanel.getX() - 5.0f, 10.0f),
+        g.drawText (labels[row],
+                    juce::Rectangle<float> (outputPanel.getX(), y - 5.0f,
+                                            well.getX() - outputPanel.getX() - 5.0f, 10.0f),
                     juce::Justification::centredRight, false);
         g.setColour (colours::textGrey.withAlpha (0.25f));
         g.fillRect (juce::Rectangle<float> (well.getRight() + 4.0f, y - 0.5f, 5.0f, 1.0f));
@@ -272,13 +293,46 @@ void BackgroundPainter::paintMeterHousing (juce::Graphics& g) const
                 juce::Justification::centred, false);
 }
 
+void BackgroundPainter::paintEmblem (juce::Graphics& g, juce::Point<float> centre) const
+{
+    // Engraved into the panel: a dark cut with a lit lower edge, no colour, so it never reads
+    // as a control.
+    const auto engrave = [&g] (const std::function<void (juce::Colour, float)>& draw)
+    {
+        draw (juce::Colours::white.withAlpha (0.06f), 1.0f);
+        draw (juce::Colours::black.withAlpha (0.55f), 0.0f);
+    };
+
+    engrave (
+        [&] (juce::Colour colour, float dy)
+        {
+            g.setColour (colour);
+            g.drawEllipse (circle (centre.translated (0.0f, dy), 30.0f), 1.5f);
+            g.drawEllipse (circle (centre.translated (0.0f, dy), 24.0f), 1.0f);
+        });
+
+    engrave (
+        [&] (juce::Colour colour, float dy)
+        {
+            g.setColour (colour);
+            g.setFont (fonts.jostBlack (30.0f));
+            g.drawText ("Z", circle (centre.translated (0.0f, dy - 1.0f), 24.0f),
+                        juce::Justification::centred, false);
+        });
+}
+
 void BackgroundPainter::paintLetterSpaced (juce::Graphics& g, const juce::String& text, juce::Font font,
-                                           juce::Rectangle<float> area, juce::Justification justification) const
+                                           juce::Rectangle<float> area,
+                                           juce::Justification justification) const
 {
     // Extra kerning also follows the last letter; shift by half of it so the text stays centred.
     const auto trailing = font.getExtraKerningFactor() * font.getHeight();
     g.setFont (font);
-    g.drawText (text, area.translated (justification.testFlags (juce::Justification::horizontallyCentred) ? trailing * 0.5f : 0.0f, 0.0f),
+    g.drawText (text,
+                area.translated (justification.testFlags (juce::Justification::horizontallyCentred)
+                                     ? trailing * 0.5f
+                                     : 0.0f,
+                                 0.0f),
                 justification, false);
 }
 
@@ -293,8 +347,9 @@ void BackgroundPainter::addGrain (juce::Image& image)
         {
             const auto c = pixels.getPixelColour (x, y);
             const auto n = random.nextInt (5) - 2;
-            pixels.setPixelColour (x, y, juce::Colour (channel (c.getRed() + n), channel (c.getGreen() + n),
-                                                       channel (c.getBlue() + n)));
+            pixels.setPixelColour (x, y,
+                                   juce::Colour (channel (c.getRed() + n), channel (c.getGreen() + n),
+                                                 channel (c.getBlue() + n)));
         }
 }
 } // namespace Tovrin::artwork

@@ -19,10 +19,11 @@ private:
     void paintTopBar (juce::Graphics& g) const;
     void paintLogo (juce::Graphics& g) const;
     void paintPanel (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour accent,
-                     const juce::String& title) const;
+                     const juce::String& title, float titleCentreX) const;
     void paintKnobSeat (juce::Graphics& g, juce::Rectangle<float> knob, juce::Colour accent) const;
     void paintFaderTrack (juce::Graphics& g, juce::Rectangle<float> fader, juce::Colour accent) const;
     void paintMeterHousing (juce::Graphics& g) const;
+    void paintEmblem (juce::Graphics& g, juce::Point<float> centre) const;
     void paintLetterSpaced (juce::Graphics& g, const juce::String& text, juce::Font font,
                             juce::Rectangle<float> area, juce::Justification justification) const;
 

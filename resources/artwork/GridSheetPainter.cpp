@@ -65,12 +65,14 @@ void GridSheetPainter::paintRulers (juce::Graphics& g, juce::Rectangle<float> wi
     g.setFont (fonts.montserratMedium (18.0f));
     g.setColour (colours::textGrey.withAlpha (0.7f));
     for (int x = 0; x <= layout::editorWidth; x += majorStep)
-        g.drawText (juce::String (x), juce::Rectangle<float> (window.getX() + (float) x * scale - 40.0f,
-                                                              window.getBottom() + 8.0f, 80.0f, 22.0f),
+        g.drawText (juce::String (x),
+                    juce::Rectangle<float> (window.getX() + (float) x * scale - 40.0f,
+                                            window.getBottom() + 8.0f, 80.0f, 22.0f),
                     juce::Justification::centred, false);
     for (int y = 0; y <= layout::editorHeight; y += majorStep)
-        g.drawText (juce::String (y), juce::Rectangle<float> (window.getX() - 62.0f,
-                                                              window.getY() + (float) y * scale - 11.0f, 54.0f, 22.0f),
+        g.drawText (juce::String (y),
+                    juce::Rectangle<float> (window.getX() - 62.0f, window.getY() + (float) y * scale - 11.0f,
+                                            54.0f, 22.0f),
                     juce::Justification::centredRight, false);
 }
 
@@ -92,9 +94,8 @@ void GridSheetPainter::paintControls (juce::Graphics& g, juce::Rectangle<float> 
         { "presetBar", layout::presetBar, false, colours::accentPink },
     };
 
-    const auto toSheet = [&] (juce::Rectangle<float> r) {
-        return (r * scale).translated (window.getX(), window.getY());
-    };
+    const auto toSheet = [&] (juce::Rectangle<float> r)
+    { return (r * scale).translated (window.getX(), window.getY()); };
 
     for (const auto& p : placements)
     {
@@ -110,9 +111,11 @@ void GridSheetPainter::paintControls (juce::Graphics& g, juce::Rectangle<float> 
         g.setFont (fonts.montserratBold (17.0f));
         g.drawText (p.name, area.reduced (6.0f).withHeight (22.0f), juce::Justification::topLeft, false);
         g.setFont (fonts.montserratLight (15.0f));
-        g.drawText (juce::String ((int) p.bounds.getX()) + ", " + juce::String ((int) p.bounds.getY()) + "  "
-                        + juce::String ((int) p.bounds.getWidth()) + " x " + juce::String ((int) p.bounds.getHeight()),
-                    area.reduced (6.0f).withTrimmedTop (22.0f).withHeight (20.0f), juce::Justification::topLeft, false);
+        g.drawText (juce::String ((int) p.bounds.getX()) + ", " + juce::String ((int) p.bounds.getY()) +
+                        "  " + juce::String ((int) p.bounds.getWidth()) + " x " +
+                        juce::String ((int) p.bounds.getHeight()),
+                    area.reduced (6.0f).withTrimmedTop (22.0f).withHeight (20.0f),
+                    juce::Justification::topLeft, false);
     }
 }
 

@@ -20,7 +20,10 @@ juce::ColourGradient radialGradient (juce::Point<float> centre, float radius,
     return gradient;
 }
 
-bool isLight (juce::Colour c) { return c.getPerceivedBrightness() > 0.5f; }
+bool isLight (juce::Colour c)
+{
+    return c.getPerceivedBrightness() > 0.5f;
+}
 
 // Proportions of the knob's radius.
 constexpr float capRadius = 0.76f;
@@ -44,13 +47,15 @@ void KnobPainter::paintSkirt (juce::Graphics& g, juce::Point<float> centre, floa
     g.setColour (juce::Colour (0xFF08080A));
     g.fillEllipse (circle (centre, radius));
 
+    // Rounded like a ring: dark where it meets the cap, lit across its middle, dark at the rim.
     const auto r = radius * skirtRadius;
+    const auto inner = capRadius / skirtRadius;
     g.setGradientFill (radialGradient (centre, r,
-                                       { { 0.0f, style.skirt.brighter (0.3f) },
-                                         { capRadius / skirtRadius, style.skirt.brighter (0.25f) },
-                                         { 0.86f, style.skirt },
-                                         { 0.97f, style.skirt.darker (0.55f) },
-                                         { 1.0f, style.skirt.darker (0.9f) } }));
+                                       { { 0.0f, style.skirt.darker (0.6f) },
+                                         { inner, style.skirt.darker (0.6f) },
+                                         { inner + 0.07f, style.skirt.brighter (0.2f) },
+                                         { 0.93f, style.skirt },
+                                         { 1.0f, style.skirt.darker (0.8f) } }));
     g.fillEllipse (circle (centre, r));
 
     // A fine bright lip on the skirt's outer edge catches the light from every side.
@@ -63,19 +68,20 @@ void KnobPainter::paintRidges (juce::Graphics& g, juce::Point<float> centre, flo
     if (style.ridges <= 0)
         return;
 
-    const auto inner = radius * (capRadius + 0.06f);
-    const auto outer = radius * (skirtRadius - 0.04f);
-    const auto thickness = juce::jmax (1.0f, radius * 0.022f);
+    const auto inner = radius * (capRadius + 0.1f);
+    const auto outer = radius * (skirtRadius - 0.03f);
+    const auto thickness = juce::jmax (1.0f, radius * 0.016f);
 
     for (int i = 0; i < style.ridges; ++i)
     {
         const auto angle = juce::MathConstants<float>::twoPi * (float) i / (float) style.ridges;
-        const auto line = [&] (float offset) {
+        const auto line = [&] (float offset)
+        {
             const auto a = angle + offset;
             return juce::Line<float> (centre.getPointOnCircumference (inner, a),
                                       centre.getPointOnCircumference (outer, a));
         };
-        g.setColour (juce::Colours::black.withAlpha (0.32f));
+        g.setColour (juce::Colours::black.withAlpha (0.26f));
         g.drawLine (line (0.0f), thickness);
         g.setColour (juce::Colours::white.withAlpha (0.07f));
         g.drawLine (line (thickness / inner), thickness * 0.7f);
@@ -101,12 +107,12 @@ void KnobPainter::paintCap (juce::Graphics& g, juce::Point<float> centre, float 
     g.fillEllipse (circle (centre, r));
 
     // Machined rings: faint alternating lines make the cap read as turned metal.
-    const auto step = juce::jmax (2.0f, r * 0.045f);
+    const auto step = juce::jmax (1.5f, r * 0.022f);
     int n = 0;
     for (auto rr = r * 0.12f; rr < r * 0.94f; rr += step, ++n)
     {
-        g.setColour ((n % 2 == 0 ? juce::Colours::white : juce::Colours::black)
-                         .withAlpha (light ? 0.05f : 0.03f));
+        g.setColour (
+            (n % 2 == 0 ? juce::Colours::white : juce::Colours::black).withAlpha (light ? 0.035f : 0.018f));
         g.drawEllipse (circle (centre, rr), step * 0.5f);
     }
 
@@ -123,9 +129,10 @@ void KnobPainter::paintPointer (juce::Graphics& g, juce::Point<float> centre, fl
     juce::Path pointer;
     pointer.startNewSubPath (centre.x, centre.y - radius * 0.93f);
     pointer.lineTo (centre.x, centre.y - radius * 0.55f);
-    const auto thickness = juce::jmax (2.0f, radius * 0.065f);
+    const auto thickness = juce::jmax (2.0f, radius * 0.055f);
 
-    const auto strokeOf = [&pointer] (float width) {
+    const auto strokeOf = [&pointer] (float width)
+    {
         juce::Path outline;
         juce::PathStrokeType (width, juce::PathStrokeType::curved, juce::PathStrokeType::rounded)
             .createStrokedPath (outline, pointer);
@@ -134,8 +141,8 @@ void KnobPainter::paintPointer (juce::Graphics& g, juce::Point<float> centre, fl
 
     if (! style.pointerGlow.isTransparent())
     {
-        g.setColour (style.pointerGlow.withAlpha (0.35f));
-        g.fillPath (strokeOf (thickness * 2.6f));
+        g.setColour (style.pointerGlow.withAlpha (0.3f));
+        g.fillPath (strokeOf (thickness * 2.2f));
     }
 
     g.setColour (style.pointer);

@@ -6,8 +6,8 @@ namespace Tovrin::artwork
 {
 struct KnobStyle
 {
-    juce::Colour skirt;       // the gripped ring around the cap
-    juce::Colour cap;         // the face the knob's read-out is drawn on
+    juce::Colour skirt; // the gripped ring around the cap
+    juce::Colour cap;   // the face the knob's read-out is drawn on
     juce::Colour pointer;
     juce::Colour pointerGlow; // transparent for none
     int ridges = 0;           // grip ridges around the skirt

@@ -50,9 +50,11 @@ void ThumbPainter::paintGrip (juce::Graphics& g, juce::Rectangle<float> cap, flo
     {
         const auto x = centreX + offset * unit;
         g.setColour (juce::Colours::black.withAlpha (0.55f));
-        g.fillRect (juce::Rectangle<float> (x - 0.6f * unit, top + 2.0f * unit, 1.2f * unit, bottom - top - 4.0f * unit));
+        g.fillRect (juce::Rectangle<float> (x - 0.6f * unit, top + 2.0f * unit, 1.2f * unit,
+                                            bottom - top - 4.0f * unit));
         g.setColour (juce::Colours::white.withAlpha (0.10f));
-        g.fillRect (juce::Rectangle<float> (x + 0.6f * unit, top + 2.0f * unit, 0.8f * unit, bottom - top - 4.0f * unit));
+        g.fillRect (juce::Rectangle<float> (x + 0.6f * unit, top + 2.0f * unit, 0.8f * unit,
+                                            bottom - top - 4.0f * unit));
     }
 
     // The indicator marks the value on the track; a glow ties it to its band's colour.
