@@ -2,6 +2,7 @@
 
 #include "engine/DriftNoiseTables.h"
 #include "engine/FilterDesign.h"
+#include "engine/PreciseTanhDetail.h"
 
 #include <cmath>
 #include <limits>
@@ -18,6 +19,7 @@ constexpr int minimumBlockCapacity = 32768;
 constexpr int maximumPhaseDelay = 8192;
 constexpr int coefficientCadence = 16;
 constexpr int mixChunk = 64;
+constexpr int tileSize = 32;
 
 constexpr float trafoDrive = 1.3031667f;
 constexpr float trafoScale = 0.7673615f;
@@ -121,14 +123,55 @@ inline float guard (float x) noexcept
     return std::isfinite (x) ? x : 0.0f;
 }
 
-inline float tanhLanes (float x) noexcept
+// Copies of some filter pairs' biquads for one sample loop, so that their states stay in
+// registers; written back when the loop is done.
+template <size_t N>
+class LocalBiquads
 {
-    return std::tanh (x);
+public:
+    LocalBiquads (std::array<FilterPair, SignalChain::numPairs>& pairs, const SignalChain::PairId (&ids)[N]) noexcept
+    {
+        for (size_t i = 0; i < N; ++i)
+        {
+            sources[i] = &pairs[(size_t) ids[i]];
+            biquads[i] = sources[i]->biquad;
+        }
+    }
+
+    ~LocalBiquads()
+    {
+        for (size_t i = 0; i < N; ++i)
+            sources[i]->biquad = biquads[i];
+    }
+
+    FilterPair::Biquad& operator[] (size_t i) noexcept { return biquads[i]; }
+
+private:
+    std::array<FilterPair::Biquad, N> biquads;
+    std::array<FilterPair*, N> sources;
+};
+
+// tanh over a run of frames; mono samples are paired up so both lanes work.
+inline void tanhInPlace (Stereo* frames, int count) noexcept
+{
+    for (int i = 0; i < count; ++i)
+    {
+        const auto pair = Tovrin::dsp::tanh (Tovrin::dsp::Float2 { frames[i][0], frames[i][1] });
+        frames[i] = Stereo { pair[0], pair[1], 0.0f, 0.0f };
+    }
 }
 
-inline Stereo tanhLanes (Stereo x) noexcept
+inline void tanhInPlace (float* samples, int count) noexcept
 {
-    return Stereo { std::tanh (x[0]), std::tanh (x[1]) };
+    int i = 0;
+    for (; i + 1 < count; i += 2)
+    {
+        const auto pair = Tovrin::dsp::tanh (Tovrin::dsp::Float2 { samples[i], samples[i + 1] });
+        samples[i] = pair[0];
+        samples[i + 1] = pair[1];
+    }
+    if (i < count)
+        samples[i] = Tovrin::dsp::tanh (samples[i]);
 }
 
 template <typename Lanes>
@@ -143,7 +186,7 @@ inline float loadFrame<float> (const float* left, const float*, int i) noexcept
 template <>
 inline Stereo loadFrame<Stereo> (const float* left, const float* right, int i) noexcept
 {
-    return Stereo { guard (left[i]), guard (right[i]) };
+    return Stereo { guard (left[i]), guard (right[i]), 0.0f, 0.0f };
 }
 
 inline void storeFrame (float x, float* left, float*, int i) noexcept
@@ -629,59 +672,119 @@ void SignalChain::processCharacter (float* const* channels, int numChannels, int
     }
 }
 
-template <typename Lanes>
-Lanes SignalChain::processLowStage (Lanes x, const SampleControls& c) noexcept
-{
-    const float m = c.lowMix;
-    const auto drive = [&] (Lanes v)
-    {
-        Lanes y = pairs[lowHighPass20].process (drivePad * v) * c.lowDriveGain;
-        y = pairs[lowLowPass].process (
-            pairs[lowBandPass].process (pairs[lowShelf220].process (pairs[lowHighPass12].process (y))));
-        return tanhLanes (y) * driveMakeUp * c.lowCompGain * m;
-    };
-    const auto reso = [&] (Lanes v)
-    { return pairs[resoPeak].process (pairs[resoHighPass].process (v)) * c.resoCompGain; };
-
-    if (resoPostDrive)
-        return reso (m > activityThreshold ? x + drive (x) : x);
-
-    const Lanes r = reso (x);
-    return m > activityThreshold ? r + drive (r) : r;
-}
-
+// The stages run over short tiles of frames, stage after stage: every sample still meets the same
+// arithmetic in the same order, but the tanh calls of a tile are independent of each other and
+// overlap, instead of stalling the filter chain one sample at a time.
 template <typename Lanes>
 void SignalChain::runCharacter (const SampleControls& c, float* left, float* right, int start, int count) noexcept
 {
     const float outputScale = trim * c.postGain;
-    for (int i = start; i < start + count; ++i)
+    Lanes x[tileSize];
+    Lanes y[tileSize];
+
+    for (int tileStart = start; tileStart < start + count; tileStart += tileSize)
     {
-        Lanes x = loadFrame<Lanes> (left, right, i) * c.preGain;
+        const int n = std::min (tileSize, start + count - tileStart);
+        for (int i = 0; i < n; ++i)
+            x[i] = loadFrame<Lanes> (left, right, tileStart + i) * c.preGain;
 
         if (c.trafo > activityThreshold)
-            x = x + c.trafo * (trafoScale * tanhLanes (trafoDrive * x) - x);
-
+            applyTrafo (x, y, n, c);
         if (c.gritAmount > activityThreshold)
-        {
-            const Lanes d = pairs[gritBandPass].process (x) * c.gritDriveGain;
-            const Lanes s = tanhLanes (d + c.gritBias * d * d);
-            x = x
-                + pairs[gritLowPass].process (pairs[gritHighPass].process (pairs[gritHighPass12].process (s)))
-                      * c.gritAmount;
-        }
-
-        x = processLowStage (x, c);
-
+            applyGrit (x, y, n, c);
+        applyLowStage (x, y, n, c);
         if (c.hiMix > activityThreshold)
-        {
-            Lanes y = pairs[hiHighPass20].process (drivePad * x) * c.hiDriveGain;
-            y = pairs[hiLowPass].process (
-                pairs[hiBandPass].process (pairs[hiShelf220].process (pairs[hiHighPass12].process (y))));
-            x = x + tanhLanes (y) * driveMakeUp * c.hiCompGain * c.hiMix;
-        }
+            applyHiDrive (x, y, n, c);
 
-        storeFrame (outputScale * x, left, right, i);
+        for (int i = 0; i < n; ++i)
+            storeFrame (outputScale * x[i], left, right, tileStart + i);
     }
+}
+
+template <typename Lanes>
+void SignalChain::applyTrafo (Lanes* x, Lanes* y, int n, const SampleControls& c) noexcept
+{
+    for (int i = 0; i < n; ++i)
+        y[i] = trafoDrive * x[i];
+    tanhInPlace (y, n);
+    for (int i = 0; i < n; ++i)
+        x[i] = x[i] + c.trafo * (trafoScale * y[i] - x[i]);
+}
+
+template <typename Lanes>
+void SignalChain::applyGrit (Lanes* x, Lanes* y, int n, const SampleControls& c) noexcept
+{
+    {
+        LocalBiquads<1> f (pairs, { gritBandPass });
+        for (int i = 0; i < n; ++i)
+        {
+            const Lanes d = f[0].process (x[i]) * c.gritDriveGain;
+            y[i] = d + c.gritBias * d * d;
+        }
+    }
+    tanhInPlace (y, n);
+    LocalBiquads<3> f (pairs, { gritHighPass12, gritHighPass, gritLowPass });
+    for (int i = 0; i < n; ++i)
+        x[i] = x[i] + f[2].process (f[1].process (f[0].process (y[i]))) * c.gritAmount;
+}
+
+// The LOW stage: the resonance always runs; the drive branch is added while the LOW mix is on,
+// before or after the resonance as bassResoPostDrive says.
+template <typename Lanes>
+void SignalChain::applyLowStage (Lanes* x, Lanes* y, int n, const SampleControls& c) noexcept
+{
+    const bool driveOn = c.lowMix > activityThreshold;
+    if (resoPostDrive)
+    {
+        if (driveOn)
+            addLowDrive (x, y, n, c);
+        applyResonance (x, n, c);
+        return;
+    }
+
+    applyResonance (x, n, c);
+    if (driveOn)
+        addLowDrive (x, y, n, c);
+}
+
+template <typename Lanes>
+void SignalChain::addLowDrive (Lanes* x, Lanes* y, int n, const SampleControls& c) noexcept
+{
+    {
+        LocalBiquads<5> f (pairs, { lowHighPass20, lowHighPass12, lowShelf220, lowBandPass, lowLowPass });
+        for (int i = 0; i < n; ++i)
+        {
+            const Lanes v = f[0].process (drivePad * x[i]) * c.lowDriveGain;
+            y[i] = f[4].process (f[3].process (f[2].process (f[1].process (v))));
+        }
+    }
+    tanhInPlace (y, n);
+    for (int i = 0; i < n; ++i)
+        x[i] = x[i] + y[i] * driveMakeUp * c.lowCompGain * c.lowMix;
+}
+
+template <typename Lanes>
+void SignalChain::applyResonance (Lanes* x, int n, const SampleControls& c) noexcept
+{
+    LocalBiquads<2> f (pairs, { resoHighPass, resoPeak });
+    for (int i = 0; i < n; ++i)
+        x[i] = f[1].process (f[0].process (x[i])) * c.resoCompGain;
+}
+
+template <typename Lanes>
+void SignalChain::applyHiDrive (Lanes* x, Lanes* y, int n, const SampleControls& c) noexcept
+{
+    {
+        LocalBiquads<5> f (pairs, { hiHighPass20, hiHighPass12, hiShelf220, hiBandPass, hiLowPass });
+        for (int i = 0; i < n; ++i)
+        {
+            const Lanes v = f[0].process (drivePad * x[i]) * c.hiDriveGain;
+            y[i] = f[4].process (f[3].process (f[2].process (f[1].process (v))));
+        }
+    }
+    tanhInPlace (y, n);
+    for (int i = 0; i < n; ++i)
+        x[i] = x[i] + y[i] * driveMakeUp * c.hiCompGain * c.hiMix;
 }
 
 //==============================================================================
@@ -751,8 +854,9 @@ void SignalChain::applyDrift (float* const* channels, int numChannels, int numSa
             const float x = samples[i];
             const float d = 1.012f + 0.006f * v;
             const float b = 0.0018f * v;
-            const float t0 = std::tanh (d * b);
-            const float y = (std::tanh ((b + x) * d) - t0) * (1.0f / std::max ((1.0f - t0 * t0) * d, 0.05f));
+            const auto curve = Tovrin::dsp::tanh (Tovrin::dsp::Float2 { d * b, (b + x) * d });
+            const float t0 = curve[0];
+            const float y = (curve[1] - t0) * (1.0f / std::max ((1.0f - t0 * t0) * d, 0.05f));
             samples[i] = x + 0.014f * (y - x);
         }
 

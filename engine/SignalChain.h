@@ -181,7 +181,17 @@ private:
     template <typename Lanes>
     void runCharacter (const SampleControls& controls, float* left, float* right, int start, int count) noexcept;
     template <typename Lanes>
-    Lanes processLowStage (Lanes x, const SampleControls& controls) noexcept;
+    void applyTrafo (Lanes* x, Lanes* y, int n, const SampleControls& controls) noexcept;
+    template <typename Lanes>
+    void applyGrit (Lanes* x, Lanes* y, int n, const SampleControls& controls) noexcept;
+    template <typename Lanes>
+    void applyLowStage (Lanes* x, Lanes* y, int n, const SampleControls& controls) noexcept;
+    template <typename Lanes>
+    void addLowDrive (Lanes* x, Lanes* y, int n, const SampleControls& controls) noexcept;
+    template <typename Lanes>
+    void applyResonance (Lanes* x, int n, const SampleControls& controls) noexcept;
+    template <typename Lanes>
+    void applyHiDrive (Lanes* x, Lanes* y, int n, const SampleControls& controls) noexcept;
     void applyOutputGain (float* const* channels, int used, int numSamples) noexcept;
     void applyLimiter (float* const* channels, int numChannels, int numSamples) noexcept;
     void applyDrift (float* const* channels, int numChannels, int numSamples) noexcept;
