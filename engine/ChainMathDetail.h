@@ -83,6 +83,22 @@ inline float limiterReleaseCoefficient (int mode, float fs) noexcept
     return std::exp (-1.0f / (std::max (1.0f, fs) * tau));
 }
 
+// The single-precision values of -0.01 dB and -0.003 dB.
+inline constexpr float limiterThreshold = 0.998849392f;
+inline constexpr float limiterCeiling = 0.999654651f;
+
+// One limiter step for one channel: instant attack, one-pole release, hard clip at the ceiling,
+// blended in by the engagement e.
+inline float limitSample (float x, float& gain, float engagement, float release) noexcept
+{
+    const float a = std::abs (x);
+    const float t = a > limiterThreshold ? limiterThreshold / a : 1.0f;
+    gain = t < gain ? t : release * gain + (1.0f - release) * t;
+    float y = x * gain;
+    y = y < -limiterCeiling ? -limiterCeiling : std::min (limiterCeiling, y);
+    return x + engagement * (y - x);
+}
+
 // Grit drive in dB for the amount b (0..1) and drive scale k.
 inline float gritDriveDb (float driveScale, float grit) noexcept
 {

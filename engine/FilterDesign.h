@@ -23,7 +23,7 @@ Design lowShelf (double sampleRate, double frequency, double q, double gainFacto
 bool isStable (double a1, double a2) noexcept;
 
 // Normalises by a0 and rounds to float. When rounding alone would move a pole onto or past the
-// unit circle, a1 is stepped towards zero one float at a time until it is inside again.
+// unit circle, a2 and then a1 are stepped towards zero one float at a time until it is inside.
 std::array<float, 6> toStableFloat (const Design& design) noexcept;
 
 // Assigns into an existing set; its storage already has room, so this does not allocate.

@@ -25,10 +25,7 @@ constexpr float trafoDrive = 1.3031667f;
 constexpr float trafoScale = 0.7673615f;
 constexpr float drivePad = 0.5011872f;
 constexpr float driveMakeUp = 1.9952624f;
-// The single-precision values of -1.95 dB, -0.01 dB and -0.003 dB.
-constexpr float trim = 0.798913956f;
-constexpr float limiterThreshold = 0.998849392f;
-constexpr float limiterCeiling = 0.999654651f;
+constexpr float trim = 0.798913956f; // the single-precision value of -1.95 dB
 
 constexpr std::uint32_t driftSteps[2] { 691u, 839u };
 
@@ -198,16 +195,6 @@ inline void storeFrame (Stereo x, float* left, float* right, int i) noexcept
 {
     left[i] = x[0];
     right[i] = x[1];
-}
-
-inline float limitSample (float x, float& gain, float engagement, float release) noexcept
-{
-    const float a = std::abs (x);
-    const float t = a > limiterThreshold ? limiterThreshold / a : 1.0f;
-    gain = t < gain ? t : release * gain + (1.0f - release) * t;
-    float y = x * gain;
-    y = y < -limiterCeiling ? -limiterCeiling : std::min (limiterCeiling, y);
-    return x + engagement * (y - x);
 }
 
 inline float sanitisedDelay (float d, int maximum) noexcept
@@ -824,9 +811,9 @@ void SignalChain::applyLimiter (float* const* channels, int numChannels, int num
     {
         const float e = enableRamps ? enable.getNextValue() : enable.getCurrentValue();
         const float r = releaseRamps ? release.getNextValue() : release.getCurrentValue();
-        left[i] = limitSample (left[i], g0, e, r);
+        left[i] = ChainMath::limitSample (left[i], g0, e, r);
         if (stereo)
-            right[i] = limitSample (right[i], g1, e, r);
+            right[i] = ChainMath::limitSample (right[i], g1, e, r);
     }
 
     limiterGain[0] = g0;
