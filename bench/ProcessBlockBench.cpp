@@ -28,24 +28,28 @@ void runProcessBlock (benchmark::State& state, const Setup& setup, bool automate
     processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
     processor.prepareToPlay (sampleRate, blockSize);
 
-    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::AudioBuffer<float> source (2, blockSize), buffer (2, blockSize);
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < blockSize; ++i)
+            source.setSample (ch, i, 0.3f * std::sin (0.031f * static_cast<float> (i + ch)));
+
     juce::MidiBuffer midi;
     int block = 0;
     for (auto _ : state)
     {
-        state.PauseTiming();
-        for (int ch = 0; ch < 2; ++ch)
-            for (int i = 0; i < blockSize; ++i)
-                buffer.setSample (ch, i, 0.3f * std::sin (0.031f * static_cast<float> (i + ch)));
         if (automateFrequencies)
         {
+            state.PauseTiming();
             const float phase = static_cast<float> (block % 64) / 64.0f;
             set (processor, ParameterIds::bassFrequency, 10.0f + 230.0f * phase);
             set (processor, ParameterIds::mainDriveFrequency, 200.0f + 15000.0f * phase);
+            state.ResumeTiming();
         }
         ++block;
-        state.ResumeTiming();
 
+        // A fresh copy of the same input each time (a few hundred nanoseconds of the timing).
+        for (int ch = 0; ch < 2; ++ch)
+            buffer.copyFrom (ch, 0, source, ch, 0, blockSize);
         processor.processBlock (buffer, midi);
         benchmark::DoNotOptimize (buffer.getReadPointer (0));
     }

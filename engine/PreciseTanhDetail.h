@@ -10,6 +10,9 @@ namespace Tovrin::dsp
 using Double2 = double __attribute__ ((vector_size (16)));
 using Int2 = std::int64_t __attribute__ ((vector_size (16)));
 using Float2 = float __attribute__ ((vector_size (8)));
+using Double4 = double __attribute__ ((vector_size (32)));
+using Int4 = std::int64_t __attribute__ ((vector_size (32)));
+using Float4 = float __attribute__ ((vector_size (16)));
 
 // The constants, both lanes of each. They live in another file on purpose: GCC would otherwise
 // rebuild every one from a scalar on each call (no SSE3 in the baseline), doubling the cost.
@@ -22,46 +25,60 @@ enum TanhConstant
     oneConstant,
     twoConstant,
     limitConstant,
+    signConstant, // -0.0: the sign bit alone
     expm1Constants, // 12 entries: 1 / (j + 1)! for j = 0..11
     numTanhConstants = expm1Constants + 12
 };
 
-extern const Double2 tanhConstants[numTanhConstants];
+extern const Double2* const tanhConstants;
 
-// tanh a = (e^2a - 1) / (e^2a + 1), with e^2a - 1 formed without cancellation near zero.
-inline Double2 tanhOfDoubles (Double2 x) noexcept
+// tanh a = (e^2a - 1) / (e^2a + 1), with e^2a - 1 formed without cancellation near zero. D is a
+// vector of doubles, I the matching vector of 64-bit integers, c the constants in D's width.
+template <typename D, typename I>
+__attribute__ ((always_inline)) inline D tanhOfLanes (D x, const D* c) noexcept
 {
-    const Double2* c = tanhConstants;
-    const Double2 one = c[oneConstant];
-    const Double2 limit = c[limitConstant];
-    const Double2 magic = c[magicConstant];
+    const D one = c[oneConstant];
+    const D limit = c[limitConstant];
+    const D magic = c[magicConstant];
 
-    const Int2 signBit = (Int2) x & Int2 { INT64_MIN, INT64_MIN };
-    const Double2 a = (Double2) ((Int2) x ^ signBit);
+    const I signBit = (I) x & (I) c[signConstant];
+    const D a = (D) ((I) x ^ signBit);
 
     // y = 2a = k ln2 + r with |r| <= ln2 / 2; beyond 40 tanh has long since rounded to 1.
-    const Double2 twice = a + a;
-    const Double2 y = twice < limit ? twice : limit;
-    const Double2 shifted = y * c[log2eConstant] + magic;
-    const Double2 k = shifted - magic;
-    const Double2 r = (y - k * c[ln2HighConstant]) - k * c[ln2LowConstant];
+    const D twice = a + a;
+    const D y = twice < limit ? twice : limit;
+    const D shifted = y * c[log2eConstant] + magic;
+    const D k = shifted - magic;
+    const D r = (y - k * c[ln2HighConstant]) - k * c[ln2LowConstant];
 
     // e^r - 1 = r (1 + r / 2 + ... + r^11 / 12!), in Estrin's form so that the dependency chain is
     // short and neighbouring samples overlap.
-    const Double2* e = c + expm1Constants;
-    const Double2 r2 = r * r;
-    const Double2 r4 = r2 * r2;
-    const Double2 low = ((e[0] + e[1] * r) + r2 * (e[2] + e[3] * r)) + r4 * ((e[4] + e[5] * r) + r2 * (e[6] + e[7] * r));
-    const Double2 high = (e[8] + e[9] * r) + r2 * (e[10] + e[11] * r);
-    const Double2 q = r * (low + (r4 * r4) * high);
+    const D* e = c + expm1Constants;
+    const D r2 = r * r;
+    const D r4 = r2 * r2;
+    const D low = ((e[0] + e[1] * r) + r2 * (e[2] + e[3] * r)) + r4 * ((e[4] + e[5] * r) + r2 * (e[6] + e[7] * r));
+    const D high = (e[8] + e[9] * r) + r2 * (e[10] + e[11] * r);
+    const D q = r * (low + (r4 * r4) * high);
 
-    const Double2 scale = (Double2) (((Int2) shifted - (Int2) magic + 1023) << 52); // 2^k
-    const Double2 expm1 = scale * q + (scale - one);
-    const Double2 magnitude = expm1 / (expm1 + c[twoConstant]);
+    const D scale = (D) (((I) shifted - (I) magic + 1023) << 52); // 2^k
+    const D expm1 = scale * q + (scale - one);
+    const D magnitude = expm1 / (expm1 + c[twoConstant]);
 
     // A NaN comes out as +-1; the chain guards its input, so none reaches here.
-    return (Double2) ((Int2) magnitude | signBit);
+    return (D) ((I) magnitude | signBit);
 }
+
+inline Double2 tanhOfDoubles (Double2 x) noexcept
+{
+    return tanhOfLanes<Double2, Int2> (x, tanhConstants);
+}
+
+// In place, for runs of samples: four at a time, using wider registers where the processor has
+// them (the results are the same either way).
+void tanhInPlace (float* samples, int count) noexcept;
+
+// In place on lanes 0 and 1 of every 4-float frame (two channels); lanes 2 and 3 become 0.
+void tanhOfStereoFrames (Float4* frames, int count) noexcept;
 
 inline Float2 tanh (Float2 x) noexcept
 {

@@ -148,27 +148,15 @@ private:
     std::array<FilterPair*, N> sources;
 };
 
-// tanh over a run of frames; mono samples are paired up so both lanes work.
+// tanh over a run of frames.
 inline void tanhInPlace (Stereo* frames, int count) noexcept
 {
-    for (int i = 0; i < count; ++i)
-    {
-        const auto pair = Tovrin::dsp::tanh (Tovrin::dsp::Float2 { frames[i][0], frames[i][1] });
-        frames[i] = Stereo { pair[0], pair[1], 0.0f, 0.0f };
-    }
+    Tovrin::dsp::tanhOfStereoFrames (frames, count);
 }
 
 inline void tanhInPlace (float* samples, int count) noexcept
 {
-    int i = 0;
-    for (; i + 1 < count; i += 2)
-    {
-        const auto pair = Tovrin::dsp::tanh (Tovrin::dsp::Float2 { samples[i], samples[i + 1] });
-        samples[i] = pair[0];
-        samples[i + 1] = pair[1];
-    }
-    if (i < count)
-        samples[i] = Tovrin::dsp::tanh (samples[i]);
+    Tovrin::dsp::tanhInPlace (samples, count);
 }
 
 template <typename Lanes>
@@ -646,17 +634,28 @@ void SignalChain::processCharacter (float* const* channels, int numChannels, int
         return;
     }
 
+    // Samples whose controls match and that no redesign separates run together.
+    SampleControls runControls = blockStart;
+    int runStart = 0;
     for (int i = 0; i < numSamples; ++i)
     {
         for (auto s : loopSmoothers)
             if (ramping[s])
                 values[s] = smoothers[s].getNextValue();
 
-        if (filterRamp && i % coefficientCadence == 0)
-            updateCoefficientsFromValues (fs, values);
+        const auto controls = sampleControls (values, blockStart);
+        const bool redesign = filterRamp && i % coefficientCadence == 0;
+        if (i > runStart && (redesign || ! (controls == runControls)))
+        {
+            run (runControls, runStart, i - runStart);
+            runStart = i;
+        }
 
-        run (sampleControls (values, blockStart), i, 1);
+        if (redesign)
+            updateCoefficientsFromValues (fs, values);
+        runControls = controls;
     }
+    run (runControls, runStart, numSamples - runStart);
 }
 
 // The stages run over short tiles of frames, stage after stage: every sample still meets the same

@@ -140,6 +140,14 @@ private:
         float lowMix = 0.0f, lowDriveGain = 1.0f, lowCompGain = 1.0f;
         float gritDriveGain = 1.0f, gritAmount = 0.0f, gritBias = 0.0f;
         float hiMix = 0.0f, hiDriveGain = 1.0f, hiCompGain = 1.0f;
+
+        bool operator== (const SampleControls& o) const noexcept
+        {
+            return preGain == o.preGain && postGain == o.postGain && resoCompGain == o.resoCompGain && trafo == o.trafo
+                   && lowMix == o.lowMix && lowDriveGain == o.lowDriveGain && lowCompGain == o.lowCompGain
+                   && gritDriveGain == o.gritDriveGain && gritAmount == o.gritAmount && gritBias == o.gritBias
+                   && hiMix == o.hiMix && hiDriveGain == o.hiDriveGain && hiCompGain == o.hiCompGain;
+        }
     };
 
     struct CachedConversion
