@@ -1,8 +1,8 @@
-#include "engine/PreciseTanhDetail.h"
-
 // The four-lane values never cross a call between code built for different instruction sets:
 // everything that handles them is inlined into the clones below.
 #pragma GCC diagnostic ignored "-Wpsabi"
+
+#include "engine/PreciseTanhDetail.h"
 
 namespace Tovrin::dsp
 {
