@@ -55,9 +55,8 @@ void runProcessBlock (benchmark::State& state, const Setup& setup, bool automate
     }
 
     state.SetItemsProcessed (state.iterations() * blockSize);
-    state.counters["ns_per_sample"] = benchmark::Counter (
-        static_cast<double> (state.iterations() * blockSize) * 1.0e-9,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_sample"] = benchmark::Counter (static_cast<double> (state.iterations() * blockSize) * 1.0e-9,
+                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["realtime_factor"] = benchmark::Counter (
         static_cast<double> (state.iterations() * blockSize) / sampleRate, benchmark::Counter::kIsRate);
 }
@@ -87,7 +86,8 @@ void everythingOff (ZorvathAudioProcessor& p)
 
 void BM_DefaultPreset (benchmark::State& state)
 {
-    runProcessBlock (state, [] (ZorvathAudioProcessor&) {}, false);
+    runProcessBlock (
+        state, [] (ZorvathAudioProcessor&) {}, false);
 }
 
 void BM_EverythingOn (benchmark::State& state)
@@ -102,7 +102,8 @@ void BM_EverythingOff (benchmark::State& state)
 
 void BM_FrequenciesAutomated (benchmark::State& state)
 {
-    runProcessBlock (state, [] (ZorvathAudioProcessor&) {}, true);
+    runProcessBlock (
+        state, [] (ZorvathAudioProcessor&) {}, true);
 }
 } // namespace
 

@@ -41,29 +41,50 @@ inline HeadroomGains headroomGains (float headroom) noexcept
     return { preBase[upper] - 2.0f * s, postBase[upper] + 2.0f * s };
 }
 
-inline float resoAmount (float bassAmplitude) noexcept { return clampTo (bassAmplitude, 0.0f, 100.0f); }
+inline float resoAmount (float bassAmplitude) noexcept
+{
+    return clampTo (bassAmplitude, 0.0f, 100.0f);
+}
 inline float resoQ (float bassAmplitude) noexcept
 {
     return 0.707f * decibelsToGain (resoAmount (bassAmplitude) / 100.0f * 20.0f);
 }
-inline float resoPeakGainDb (float bassAmplitude) noexcept { return resoAmount (bassAmplitude) / 100.0f * 6.0f; }
-inline float resoCompDb (float bassAmplitude) noexcept { return -(resoAmount (bassAmplitude) * 2.0f / 100.0f); }
+inline float resoPeakGainDb (float bassAmplitude) noexcept
+{
+    return resoAmount (bassAmplitude) / 100.0f * 6.0f;
+}
+inline float resoCompDb (float bassAmplitude) noexcept
+{
+    return -(resoAmount (bassAmplitude) * 2.0f / 100.0f);
+}
 
-inline float lowDriveAmount (float bassDrive) noexcept { return clampTo (bassDrive / 100.0f, 0.0f, 1.0f); }
+inline float lowDriveAmount (float bassDrive) noexcept
+{
+    return clampTo (bassDrive / 100.0f, 0.0f, 1.0f);
+}
 inline float lowDriveDb (float bassDrive) noexcept
 {
     const float x = lowDriveAmount (bassDrive);
     return x <= 0.5f ? 24.0f * x : 12.0f + 30.0f * std::pow ((x - 0.5f) * 2.0f, 1.2f);
 }
-inline float lowCompDb (float bassDrive) noexcept { return -9.0f * lowDriveAmount (bassDrive); }
+inline float lowCompDb (float bassDrive) noexcept
+{
+    return -9.0f * lowDriveAmount (bassDrive);
+}
 
-inline float hiDriveAmount (float saturation) noexcept { return clampTo (saturation / 100.0f, 0.0f, 1.0f); }
+inline float hiDriveAmount (float saturation) noexcept
+{
+    return clampTo (saturation / 100.0f, 0.0f, 1.0f);
+}
 inline float hiDriveDb (float saturation) noexcept
 {
     const float s = hiDriveAmount (saturation);
     return s <= 0.5f ? 32.0f * s : 16.0f + 38.0f * std::pow ((s - 0.5f) * 2.0f, 1.2f);
 }
-inline float hiCompDb (float saturation) noexcept { return -12.0f * hiDriveAmount (saturation); }
+inline float hiCompDb (float saturation) noexcept
+{
+    return -12.0f * hiDriveAmount (saturation);
+}
 
 inline float hiQ (float mainDriveQ) noexcept
 {
@@ -104,8 +125,7 @@ inline float gritDriveDb (float driveScale, float grit) noexcept
 {
     const float k = clampTo (driveScale, 0.0f, 4.0f);
     const float b = std::min (1.0f, grit);
-    return b <= 0.5f ? 2.0f * (9.0f * k * b)
-                     : 9.0f * k + (22.0f * k - 9.0f * k) * std::pow ((b - 0.5f) * 2.0f, 1.2f);
+    return b <= 0.5f ? 2.0f * (9.0f * k * b) : 9.0f * k + (22.0f * k - 9.0f * k) * std::pow ((b - 0.5f) * 2.0f, 1.2f);
 }
 
 // The grit is fully present up to its limit frequency and fades out linearly up to 1.5 times it.
@@ -144,10 +164,9 @@ struct DesignKey
 
     bool operator== (const DesignKey& other) const noexcept
     {
-        return sampleRate == other.sampleRate && frequency == other.frequency && q == other.q
-               && gain == other.gain;
+        return sampleRate == other.sampleRate && frequency == other.frequency && q == other.q && gain == other.gain;
     }
-    bool operator!= (const DesignKey& other) const noexcept { return ! operator== (other); }
+    bool operator!= (const DesignKey& other) const noexcept { return !operator== (other); }
 };
 
 enum UpdatedSet
@@ -205,10 +224,10 @@ inline std::array<DesignKey, numUpdatedSets> designKeys (const CoefficientInputs
 // True when an argument moved enough to be worth a redesign; non-finite values always count.
 inline bool coefficientInputsChanged (const CoefficientInputs& stored, const CoefficientInputs& next) noexcept
 {
-    static constexpr CoefficientInputs thresholds { 0.5f, 0.05f, 0.01f, 0.005f, 0.01f, 0.1f,
-                                                   0.005f, 0.01f, 0.1f, 0.0005f, 0.0005f };
+    static constexpr CoefficientInputs thresholds { 0.5f,   0.05f, 0.01f, 0.005f,  0.01f,  0.1f,
+                                                    0.005f, 0.01f, 0.1f,  0.0005f, 0.0005f };
     for (size_t i = 0; i < numCoefficientInputs; ++i)
-        if (! std::isfinite (stored[i]) || ! std::isfinite (next[i]) || std::abs (next[i] - stored[i]) > thresholds[i])
+        if (!std::isfinite (stored[i]) || !std::isfinite (next[i]) || std::abs (next[i] - stored[i]) > thresholds[i])
             return true;
     return false;
 }

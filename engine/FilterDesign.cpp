@@ -44,9 +44,9 @@ std::array<float, 6> toStableFloat (const Design& design) noexcept
                                   static_cast<float> (design[2] * scale), 1.0f,
                                   static_cast<float> (design[4] * scale), static_cast<float> (design[5] * scale) };
 
-    for (int step = 0; step < 64 && ! (std::abs (static_cast<double> (result[5])) < 1.0); ++step)
+    for (int step = 0; step < 64 && !(std::abs (static_cast<double> (result[5])) < 1.0); ++step)
         result[5] = std::nextafter (result[5], 0.0f);
-    for (int step = 0; step < 64 && ! isStable (result[4], result[5]); ++step)
+    for (int step = 0; step < 64 && !isStable (result[4], result[5]); ++step)
         result[4] = std::nextafter (result[4], 0.0f);
 
     return result;

@@ -56,8 +56,8 @@ constexpr Constants<Double4> wide {};
 // Inlined into each clone below, so that each builds it for its own instruction set.
 __attribute__ ((always_inline)) inline Float4 tanhOfFour (Float4 x) noexcept
 {
-    const auto d = __builtin_convertvector (x, Double4);
-    return __builtin_convertvector ((tanhOfLanes<Double4, Int4> (d, wide.values)), Float4);
+    const auto d = __builtin_convertvector(x, Double4);
+    return __builtin_convertvector((tanhOfLanes<Double4, Int4> (d, wide.values)), Float4);
 }
 } // namespace
 

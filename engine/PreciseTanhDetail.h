@@ -25,7 +25,7 @@ enum TanhConstant
     oneConstant,
     twoConstant,
     limitConstant,
-    signConstant, // -0.0: the sign bit alone
+    signConstant,   // -0.0: the sign bit alone
     expm1Constants, // 12 entries: 1 / (j + 1)! for j = 0..11
     numTanhConstants = expm1Constants + 12
 };
@@ -41,8 +41,8 @@ __attribute__ ((always_inline)) inline D tanhOfLanes (D x, const D* c) noexcept
     const D limit = c[limitConstant];
     const D magic = c[magicConstant];
 
-    const I signBit = (I) x & (I) c[signConstant];
-    const D a = (D) ((I) x ^ signBit);
+    const I signBit = (I)x & (I)c[signConstant];
+    const D a = (D)((I)x ^ signBit);
 
     // y = 2a = k ln2 + r with |r| <= ln2 / 2; beyond 40 tanh has long since rounded to 1.
     const D twice = a + a;
@@ -60,12 +60,12 @@ __attribute__ ((always_inline)) inline D tanhOfLanes (D x, const D* c) noexcept
     const D high = (e[8] + e[9] * r) + r2 * (e[10] + e[11] * r);
     const D q = r * (low + (r4 * r4) * high);
 
-    const D scale = (D) (((I) shifted - (I) magic + 1023) << 52); // 2^k
+    const D scale = (D)(((I)shifted - (I)magic + 1023) << 52); // 2^k
     const D expm1 = scale * q + (scale - one);
     const D magnitude = expm1 / (expm1 + c[twoConstant]);
 
     // A NaN comes out as +-1; the chain guards its input, so none reaches here.
-    return (D) ((I) magnitude | signBit);
+    return (D)((I)magnitude | signBit);
 }
 
 inline Double2 tanhOfDoubles (Double2 x) noexcept
@@ -82,7 +82,7 @@ void tanhOfStereoFrames (Float4* frames, int count) noexcept;
 
 inline Float2 tanh (Float2 x) noexcept
 {
-    return __builtin_convertvector (tanhOfDoubles (__builtin_convertvector (x, Double2)), Float2);
+    return __builtin_convertvector(tanhOfDoubles (__builtin_convertvector(x, Double2)), Float2);
 }
 
 inline float tanh (float x) noexcept

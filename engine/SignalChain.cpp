@@ -53,44 +53,56 @@ constexpr float rampTime (int smoother) noexcept
 
 // The smoothers the per-sample loop steps; the others move in their own stages.
 constexpr SignalChain::SmootherId loopSmoothers[] {
-    SignalChain::lowFrequencySmoother,   SignalChain::resoQSmoother,
-    SignalChain::resoPeakGainSmoother,   SignalChain::resoCompSmoother,
-    SignalChain::lowDriveSmoother,       SignalChain::lowCompSmoother,
-    SignalChain::lowMixSmoother,         SignalChain::gritSmoother,
-    SignalChain::gritDriveScaleSmoother, SignalChain::gritMixScaleSmoother,
-    SignalChain::gritLimitSmoother,      SignalChain::gritHighPassFactorSmoother,
-    SignalChain::gritLowPassFactorSmoother, SignalChain::gritBiasSmoother,
-    SignalChain::hiFrequencySmoother,    SignalChain::hiQSmoother,
-    SignalChain::hiDriveSmoother,        SignalChain::hiCompSmoother,
-    SignalChain::hiMixSmoother,          SignalChain::trafoSmoother,
-    SignalChain::headroomPreSmoother,    SignalChain::headroomPostSmoother,
+    SignalChain::lowFrequencySmoother,
+    SignalChain::resoQSmoother,
+    SignalChain::resoPeakGainSmoother,
+    SignalChain::resoCompSmoother,
+    SignalChain::lowDriveSmoother,
+    SignalChain::lowCompSmoother,
+    SignalChain::lowMixSmoother,
+    SignalChain::gritSmoother,
+    SignalChain::gritDriveScaleSmoother,
+    SignalChain::gritMixScaleSmoother,
+    SignalChain::gritLimitSmoother,
+    SignalChain::gritHighPassFactorSmoother,
+    SignalChain::gritLowPassFactorSmoother,
+    SignalChain::gritBiasSmoother,
+    SignalChain::hiFrequencySmoother,
+    SignalChain::hiQSmoother,
+    SignalChain::hiDriveSmoother,
+    SignalChain::hiCompSmoother,
+    SignalChain::hiMixSmoother,
+    SignalChain::trafoSmoother,
+    SignalChain::headroomPreSmoother,
+    SignalChain::headroomPostSmoother,
 };
 
 constexpr SignalChain::SmootherId filterSmoothers[] {
-    SignalChain::lowFrequencySmoother, SignalChain::resoQSmoother,        SignalChain::resoPeakGainSmoother,
-    SignalChain::lowDriveSmoother,     SignalChain::hiFrequencySmoother,  SignalChain::hiQSmoother,
-    SignalChain::hiDriveSmoother,      SignalChain::gritLimitSmoother,    SignalChain::gritHighPassFactorSmoother,
+    SignalChain::lowFrequencySmoother,      SignalChain::resoQSmoother,       SignalChain::resoPeakGainSmoother,
+    SignalChain::lowDriveSmoother,          SignalChain::hiFrequencySmoother, SignalChain::hiQSmoother,
+    SignalChain::hiDriveSmoother,           SignalChain::gritLimitSmoother,   SignalChain::gritHighPassFactorSmoother,
     SignalChain::gritLowPassFactorSmoother,
 };
 
 constexpr SignalChain::SmootherId gritTuningSmoothers[] {
-    SignalChain::gritDriveScaleSmoother,     SignalChain::gritMixScaleSmoother,
-    SignalChain::gritLimitSmoother,          SignalChain::gritHighPassFactorSmoother,
-    SignalChain::gritLowPassFactorSmoother,  SignalChain::gritBiasSmoother,
+    SignalChain::gritDriveScaleSmoother,     SignalChain::gritMixScaleSmoother,      SignalChain::gritLimitSmoother,
+    SignalChain::gritHighPassFactorSmoother, SignalChain::gritLowPassFactorSmoother, SignalChain::gritBiasSmoother,
 };
 
 constexpr SignalChain::SetId setOfPair[SignalChain::numPairs] {
-    SignalChain::highPass20Coefficients, SignalChain::highPass12Coefficients, SignalChain::shelf220Coefficients,
-    SignalChain::lowBandCoefficients,    SignalChain::lowPassCoefficients,    SignalChain::highPass20Coefficients,
-    SignalChain::highPass12Coefficients, SignalChain::shelf220Coefficients,   SignalChain::hiBandCoefficients,
-    SignalChain::lowPassCoefficients,    SignalChain::resoHighPassCoefficients, SignalChain::resoPeakCoefficients,
-    SignalChain::gritBandCoefficients,   SignalChain::gritHighPass12Coefficients,
+    SignalChain::highPass20Coefficients,   SignalChain::highPass12Coefficients,
+    SignalChain::shelf220Coefficients,     SignalChain::lowBandCoefficients,
+    SignalChain::lowPassCoefficients,      SignalChain::highPass20Coefficients,
+    SignalChain::highPass12Coefficients,   SignalChain::shelf220Coefficients,
+    SignalChain::hiBandCoefficients,       SignalChain::lowPassCoefficients,
+    SignalChain::resoHighPassCoefficients, SignalChain::resoPeakCoefficients,
+    SignalChain::gritBandCoefficients,     SignalChain::gritHighPass12Coefficients,
     SignalChain::gritHighPassCoefficients, SignalChain::gritLowPassCoefficients,
 };
 
 constexpr SignalChain::SetId setOfUpdated[ChainMath::numUpdatedSets] {
-    SignalChain::lowBandCoefficients,  SignalChain::hiBandCoefficients,   SignalChain::resoHighPassCoefficients,
-    SignalChain::resoPeakCoefficients, SignalChain::gritBandCoefficients, SignalChain::gritHighPassCoefficients,
+    SignalChain::lowBandCoefficients,     SignalChain::hiBandCoefficients,   SignalChain::resoHighPassCoefficients,
+    SignalChain::resoPeakCoefficients,    SignalChain::gritBandCoefficients, SignalChain::gritHighPassCoefficients,
     SignalChain::gritLowPassCoefficients,
 };
 
@@ -130,7 +142,7 @@ public:
     {
         for (size_t i = 0; i < N; ++i)
         {
-            sources[i] = &pairs[(size_t) ids[i]];
+            sources[i] = &pairs[(size_t)ids[i]];
             biquads[i] = sources[i]->biquad;
         }
     }
@@ -187,7 +199,7 @@ inline void storeFrame (Stereo x, float* left, float* right, int i) noexcept
 
 inline float sanitisedDelay (float d, int maximum) noexcept
 {
-    if (! std::isfinite (d) || d < 0.0f)
+    if (!std::isfinite (d) || d < 0.0f)
         return 0.0f;
     return std::min (static_cast<float> (maximum), d);
 }
@@ -212,8 +224,8 @@ SignalChain::SignalChain (const Connections& c) : connections (c)
 float SignalChain::parameter (ParameterIds::LayoutIndex index) const noexcept
 {
     const auto* source = connections.parameters[index];
-    const float value = source != nullptr ? source->load (std::memory_order_relaxed)
-                                          : std::numeric_limits<float>::quiet_NaN();
+    const float value =
+        source != nullptr ? source->load (std::memory_order_relaxed) : std::numeric_limits<float>::quiet_NaN();
     return std::isfinite (value) ? value : connections.parameterDefaults[index];
 }
 
@@ -329,7 +341,7 @@ void SignalChain::createCoefficientSets (const Targets& targets, float fs)
     for (int set = 0; set < ChainMath::numUpdatedSets; ++set)
     {
         const auto updated = static_cast<ChainMath::UpdatedSet> (set);
-        sets[setOfUpdated[set]] = FilterDesign::create (designOf (updated, keys[(size_t) set]));
+        sets[setOfUpdated[set]] = FilterDesign::create (designOf (updated, keys[(size_t)set]));
     }
 }
 
@@ -337,8 +349,8 @@ void SignalChain::bindFilterPairs() noexcept
 {
     for (int pair = 0; pair < numPairs; ++pair)
     {
-        pairs[(size_t) pair].setCoefficients (sets[setOfPair[pair]]);
-        pairs[(size_t) pair].reset();
+        pairs[(size_t)pair].setCoefficients (sets[setOfPair[pair]]);
+        pairs[(size_t)pair].reset();
     }
 }
 
@@ -346,10 +358,10 @@ void SignalChain::prepareSmoothers (double newSampleRate, const Targets& targets
 {
     for (int s = 0; s < numSmoothers; ++s)
     {
-        auto& smoother = smoothers[(size_t) s];
+        auto& smoother = smoothers[(size_t)s];
         smoother.reset (newSampleRate, rampTime (s));
         if (s != delaySmoother && s != limiterEnableSmoother && s != limiterReleaseSmoother)
-            smoother.setCurrentAndTargetValue (targets[(size_t) s]);
+            smoother.setCurrentAndTargetValue (targets[(size_t)s]);
     }
 }
 
@@ -390,16 +402,18 @@ void SignalChain::updateFilterCoefficients (float fs, float lowFrequency, float 
                                             float resoPeakGainDb, float hiFrequency, float hiQ, float hiDriveDb,
                                             float gritLimit, float gritHighPassFactor, float gritLowPassFactor) noexcept
 {
-    const ChainMath::CoefficientInputs next { fs, lowFrequency, lowDriveDb, resoQ, resoPeakGainDb, hiFrequency,
-                                              hiQ, hiDriveDb, gritLimit, gritHighPassFactor, gritLowPassFactor };
-    if (! ChainMath::coefficientInputsChanged (coefficientInputs, next))
+    const ChainMath::CoefficientInputs next {
+        fs,        lowFrequency,       lowDriveDb,       resoQ, resoPeakGainDb, hiFrequency, hiQ, hiDriveDb,
+        gritLimit, gritHighPassFactor, gritLowPassFactor
+    };
+    if (!ChainMath::coefficientInputsChanged (coefficientInputs, next))
         return;
 
     coefficientInputs = next;
     const auto keys = ChainMath::designKeys (next);
     for (int set = 0; set < ChainMath::numUpdatedSets; ++set)
-        if (! coefficientsInitialised || keys[(size_t) set] != coefficientKeys[(size_t) set])
-            redesign (static_cast<ChainMath::UpdatedSet> (set), keys[(size_t) set]);
+        if (!coefficientsInitialised || keys[(size_t)set] != coefficientKeys[(size_t)set])
+            redesign (static_cast<ChainMath::UpdatedSet> (set), keys[(size_t)set]);
 
     coefficientsInitialised = true;
 }
@@ -416,7 +430,7 @@ void SignalChain::redesign (ChainMath::UpdatedSet set, const ChainMath::DesignKe
 
     for (int pair = 0; pair < numPairs; ++pair)
         if (setOfPair[pair] == setId)
-            pairs[(size_t) pair].refresh();
+            pairs[(size_t)pair].refresh();
 }
 
 //==============================================================================
@@ -473,7 +487,7 @@ void SignalChain::updateTargets (float fs) noexcept
     const auto targets = computeTargets (fs, true);
     for (int s = 0; s < numSmoothers; ++s)
         if (s != limiterReleaseSmoother)
-            smoothers[(size_t) s].setTargetValue (targets[(size_t) s]);
+            smoothers[(size_t)s].setTargetValue (targets[(size_t)s]);
 }
 
 void SignalChain::updateLimiterRelease (float fs) noexcept
@@ -501,7 +515,7 @@ void SignalChain::processInput (float* const* channels, int used, int numSamples
         for (int i = 0; i < numSamples; ++i)
             channels[ch][i] = guard (channels[ch][i]);
 
-    dryWetMixer.pushDrySamples (juce::dsp::AudioBlock<const float> (channels, (size_t) used, (size_t) numSamples));
+    dryWetMixer.pushDrySamples (juce::dsp::AudioBlock<const float> (channels, (size_t)used, (size_t)numSamples));
 
     juce::AudioBuffer<float> view (channels, used, numSamples);
     for (int ch = 0; ch < used; ++ch)
@@ -556,8 +570,10 @@ SignalChain::SampleControls SignalChain::sampleControls (const Values& v, const 
     c.lowMix = v[lowMixSmoother];
     const bool lowActive = c.lowMix > activityThreshold;
     const bool lowMixRamps = ramping[lowMixSmoother];
-    c.lowDriveGain = lowActive ? converted (lowDriveSmoother, ramping[lowDriveSmoother] || lowMixRamps, start.lowDriveGain) : 1.0f;
-    c.lowCompGain = lowActive ? converted (lowCompSmoother, ramping[lowCompSmoother] || lowMixRamps, start.lowCompGain) : 1.0f;
+    c.lowDriveGain =
+        lowActive ? converted (lowDriveSmoother, ramping[lowDriveSmoother] || lowMixRamps, start.lowDriveGain) : 1.0f;
+    c.lowCompGain =
+        lowActive ? converted (lowCompSmoother, ramping[lowCompSmoother] || lowMixRamps, start.lowCompGain) : 1.0f;
 
     const float grit = v[gritSmoother];
     const bool gritRamps = ramping[gritSmoother];
@@ -566,11 +582,10 @@ SignalChain::SampleControls SignalChain::sampleControls (const Values& v, const 
         c.gritDriveGain = ramping[gritDriveScaleSmoother] || gritRamps
                               ? decibelsToGain (ChainMath::gritDriveDb (v[gritDriveScaleSmoother], grit))
                               : start.gritDriveGain;
-        c.gritAmount = ramping[lowFrequencySmoother] || ramping[gritLimitSmoother] || ramping[gritMixScaleSmoother]
-                               || gritRamps
-                           ? ChainMath::gritAmount (grit, v[gritMixScaleSmoother], v[lowFrequencySmoother],
-                                                    v[gritLimitSmoother])
-                           : start.gritAmount;
+        c.gritAmount =
+            ramping[lowFrequencySmoother] || ramping[gritLimitSmoother] || ramping[gritMixScaleSmoother] || gritRamps
+                ? ChainMath::gritAmount (grit, v[gritMixScaleSmoother], v[lowFrequencySmoother], v[gritLimitSmoother])
+                : start.gritAmount;
     }
     else
     {
@@ -582,8 +597,10 @@ SignalChain::SampleControls SignalChain::sampleControls (const Values& v, const 
     c.hiMix = v[hiMixSmoother];
     const bool hiActive = c.hiMix > activityThreshold;
     const bool hiMixRamps = ramping[hiMixSmoother];
-    c.hiDriveGain = hiActive ? converted (hiDriveSmoother, ramping[hiDriveSmoother] || hiMixRamps, start.hiDriveGain) : 1.0f;
-    c.hiCompGain = hiActive ? converted (hiCompSmoother, ramping[hiCompSmoother] || hiMixRamps, start.hiCompGain) : 1.0f;
+    c.hiDriveGain =
+        hiActive ? converted (hiDriveSmoother, ramping[hiDriveSmoother] || hiMixRamps, start.hiDriveGain) : 1.0f;
+    c.hiCompGain =
+        hiActive ? converted (hiCompSmoother, ramping[hiCompSmoother] || hiMixRamps, start.hiCompGain) : 1.0f;
     return c;
 }
 
@@ -597,17 +614,17 @@ void SignalChain::processCharacter (float* const* channels, int numChannels, int
     }
 
     const auto blockStart = blockStartControls (values);
-    const bool gritActive = ramping[gritSmoother] || values[gritSmoother] > activityThreshold
-                            || smoothers[gritSmoother].getTargetValue() > activityThreshold;
+    const bool gritActive = ramping[gritSmoother] || values[gritSmoother] > activityThreshold ||
+                            smoothers[gritSmoother].getTargetValue() > activityThreshold;
 
     bool filterRamp = false;
     for (auto s : filterSmoothers)
         filterRamp = filterRamp || ramping[s];
-    if (! filterRamp)
+    if (!filterRamp)
         updateCoefficientsFromValues (fs, values);
 
     // An inactive grit keeps its tuning values from the block start and does not step them.
-    if (! gritActive)
+    if (!gritActive)
         for (auto s : gritTuningSmoothers)
         {
             smoothers[s].skip (numSamples);
@@ -628,7 +645,7 @@ void SignalChain::processCharacter (float* const* channels, int numChannels, int
             runCharacter<float> (controls, left, right, start, count);
     };
 
-    if (! loopRamps)
+    if (!loopRamps)
     {
         run (blockStart, 0, numSamples);
         return;
@@ -645,7 +662,7 @@ void SignalChain::processCharacter (float* const* channels, int numChannels, int
 
         const auto controls = sampleControls (values, blockStart);
         const bool redesign = filterRamp && i % coefficientCadence == 0;
-        if (i > runStart && (redesign || ! (controls == runControls)))
+        if (i > runStart && (redesign || !(controls == runControls)))
         {
             run (runControls, runStart, i - runStart);
             runStart = i;
@@ -790,7 +807,7 @@ void SignalChain::applyLimiter (float* const* channels, int numChannels, int num
 {
     auto& enable = smoothers[limiterEnableSmoother];
     auto& release = smoothers[limiterReleaseSmoother];
-    if (! (enable.getCurrentValue() > 0.0f) && ! (enable.getTargetValue() > 0.0f))
+    if (!(enable.getCurrentValue() > 0.0f) && !(enable.getTargetValue() > 0.0f))
     {
         limiterGain = { 1.0f, 1.0f };
         enable.skip (numSamples);
@@ -825,8 +842,8 @@ void SignalChain::applyDrift (float* const* channels, int numChannels, int numSa
     const int driftChannels = numChannels >= 2 ? 2 : 1;
     for (int ch = 0; ch < driftChannels; ++ch)
     {
-        const auto& table = DriftNoiseTables::tables[(size_t) ch];
-        auto phase = driftPhase[(size_t) ch];
+        const auto& table = DriftNoiseTables::tables[(size_t)ch];
+        auto phase = driftPhase[(size_t)ch];
         float* samples = channels[ch];
 
         for (int i = 0; i < numSamples; ++i)
@@ -846,7 +863,7 @@ void SignalChain::applyDrift (float* const* channels, int numChannels, int numSa
             samples[i] = x + 0.014f * (y - x);
         }
 
-        driftPhase[(size_t) ch] = phase;
+        driftPhase[(size_t)ch] = phase;
     }
 }
 
@@ -858,16 +875,16 @@ void SignalChain::applyPhaseDelay (float* const* channels, int numChannels, int 
     const bool delayRamps = delay.isSmoothing();
 
     const auto near = [] (float a, float b) { return std::abs (a - b) <= 1.0e-6f; };
-    if (! polarityRamps && ! delayRamps && near (polarity.getCurrentValue(), 1.0f)
-        && near (polarity.getTargetValue(), 1.0f) && near (delay.getCurrentValue(), 0.0f)
-        && near (delay.getTargetValue(), 0.0f))
+    if (!polarityRamps && !delayRamps && near (polarity.getCurrentValue(), 1.0f) &&
+        near (polarity.getTargetValue(), 1.0f) && near (delay.getCurrentValue(), 0.0f) &&
+        near (delay.getTargetValue(), 0.0f))
     {
         polarity.setCurrentAndTargetValue (polarity.getTargetValue());
         delay.setCurrentAndTargetValue (delay.getTargetValue());
         return;
     }
 
-    if (! delayRamps)
+    if (!delayRamps)
         phaseDelayLine.setDelay (sanitisedDelay (delay.getCurrentValue(), maxPhaseDelaySamples));
 
     const int delayChannels = numChannels >= 2 ? 2 : 1;
@@ -896,7 +913,8 @@ void SignalChain::applyMix (float* const* channels, int used, int numSamples) no
         const float m1 = mix.getCurrentValue();
 
         dryWetMixer.setWetMixProportion (clampTo ((m0 + m1) * 0.5f, 0.0f, 1.0f));
-        dryWetMixer.mixWetSamples (juce::dsp::AudioBlock<float> (channels, (size_t) used, (size_t) start, (size_t) length));
+        dryWetMixer.mixWetSamples (
+            juce::dsp::AudioBlock<float> (channels, (size_t)used, (size_t)start, (size_t)length));
     }
 }
 
@@ -911,7 +929,7 @@ void SignalChain::publishMeters (float* const* channels, int used, int numSample
         const float db = peak <= 1.0e-12f ? -100.0f : 20.0f * std::log10 (peak);
         // A level that is not a number would stick in the meter; keep the last good one.
         if (std::isfinite (db))
-            connections.peakLevelDb[(size_t) ch].store (db, std::memory_order_relaxed);
+            connections.peakLevelDb[(size_t)ch].store (db, std::memory_order_relaxed);
     }
     connections.meterUpdateCount.fetch_add (1);
 }

@@ -50,8 +50,8 @@ public:
     // Redesigns those of the seven parameter-dependent sets whose inputs moved past their
     // thresholds. hiDriveDb only takes part in the change test.
     void updateFilterCoefficients (float sampleRate, float lowFrequency, float lowDriveDb, float resoQ,
-                                   float resoPeakGainDb, float hiFrequency, float hiQ, float hiDriveDb,
-                                   float gritLimit, float gritHighPassFactor, float gritLowPassFactor) noexcept;
+                                   float resoPeakGainDb, float hiFrequency, float hiQ, float hiDriveDb, float gritLimit,
+                                   float gritHighPassFactor, float gritLowPassFactor) noexcept;
 
     static void resetFilterPair (FilterPair& pair) noexcept;
 
@@ -143,10 +143,11 @@ private:
 
         bool operator== (const SampleControls& o) const noexcept
         {
-            return preGain == o.preGain && postGain == o.postGain && resoCompGain == o.resoCompGain && trafo == o.trafo
-                   && lowMix == o.lowMix && lowDriveGain == o.lowDriveGain && lowCompGain == o.lowCompGain
-                   && gritDriveGain == o.gritDriveGain && gritAmount == o.gritAmount && gritBias == o.gritBias
-                   && hiMix == o.hiMix && hiDriveGain == o.hiDriveGain && hiCompGain == o.hiCompGain;
+            return preGain == o.preGain && postGain == o.postGain && resoCompGain == o.resoCompGain &&
+                   trafo == o.trafo && lowMix == o.lowMix && lowDriveGain == o.lowDriveGain &&
+                   lowCompGain == o.lowCompGain && gritDriveGain == o.gritDriveGain && gritAmount == o.gritAmount &&
+                   gritBias == o.gritBias && hiMix == o.hiMix && hiDriveGain == o.hiDriveGain &&
+                   hiCompGain == o.hiCompGain;
         }
     };
 
@@ -158,7 +159,7 @@ private:
         template <typename Function>
         float get (float newInput, Function&& convert) noexcept
         {
-            if (! (newInput == input))
+            if (!(newInput == input))
             {
                 input = newInput;
                 value = convert (newInput);

@@ -12,8 +12,8 @@ public:
     int maxPhaseDelaySamples() const noexcept { return chain.maxPhaseDelaySamples; }
     int phaseDelayLineMaximum() const noexcept { return chain.phaseDelayLine.getMaximumDelayInSamples(); }
     float limiterReleaseCoefficient() const noexcept { return chain.limiterReleaseCoefficient; }
-    float limiterGain (int channel) const noexcept { return chain.limiterGain[(size_t) channel]; }
-    std::uint32_t driftPhase (int channel) const noexcept { return chain.driftPhase[(size_t) channel]; }
+    float limiterGain (int channel) const noexcept { return chain.limiterGain[(size_t)channel]; }
+    std::uint32_t driftPhase (int channel) const noexcept { return chain.driftPhase[(size_t)channel]; }
 
     const SignalChain::Smoother& smoother (SignalChain::SmootherId id) const noexcept { return chain.smoothers[id]; }
 
@@ -43,7 +43,10 @@ public:
 
     const FilterPair::Biquad& biquad (SignalChain::PairId id) const noexcept { return chain.pairs[id].biquad; }
 
-    ChainMath::DesignKey coefficientKey (ChainMath::UpdatedSet set) const noexcept { return chain.coefficientKeys[set]; }
+    ChainMath::DesignKey coefficientKey (ChainMath::UpdatedSet set) const noexcept
+    {
+        return chain.coefficientKeys[set];
+    }
     std::uint32_t redesignCount (ChainMath::UpdatedSet set) const noexcept { return chain.redesignCount[set]; }
 
 private:

@@ -47,7 +47,8 @@ inline juce::AudioBuffer<float> sineBuffer (int channels, int samples, float amp
     juce::AudioBuffer<float> buffer (channels, samples);
     for (int ch = 0; ch < channels; ++ch)
         for (int i = 0; i < samples; ++i)
-            buffer.setSample (ch, i, amplitude * std::sin (step * static_cast<float> (i) + 0.5f * static_cast<float> (ch)));
+            buffer.setSample (ch, i,
+                              amplitude * std::sin (step * static_cast<float> (i) + 0.5f * static_cast<float> (ch)));
     return buffer;
 }
 
@@ -55,7 +56,7 @@ inline bool allFinite (const juce::AudioBuffer<float>& buffer)
 {
     for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
         for (int i = 0; i < buffer.getNumSamples(); ++i)
-            if (! std::isfinite (buffer.getSample (ch, i)))
+            if (!std::isfinite (buffer.getSample (ch, i)))
                 return false;
     return true;
 }

@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <random>
+#include <vector>
 
 namespace
 {
@@ -132,9 +133,15 @@ TEST (ChainMathTest, CoefficientChangeTest)
         bool changed;
     };
     const Case cases[] = {
-        { inHiQ, 0.004f, false },        { inHiQ, 0.006f, true },         { inSampleRate, 0.4f, false },
-        { inSampleRate, 0.6f, true },    { inLowFrequency, 0.04f, false }, { inLowFrequency, 0.06f, true },
-        { inHiFrequency, 0.09f, false }, { inHiFrequency, 0.2f, true },    { inGritLowPassFactor, 0.0004f, false },
+        { inHiQ, 0.004f, false },
+        { inHiQ, 0.006f, true },
+        { inSampleRate, 0.4f, false },
+        { inSampleRate, 0.6f, true },
+        { inLowFrequency, 0.04f, false },
+        { inLowFrequency, 0.06f, true },
+        { inHiFrequency, 0.09f, false },
+        { inHiFrequency, 0.2f, true },
+        { inGritLowPassFactor, 0.0004f, false },
         { inGritLowPassFactor, 0.0006f, true },
     };
     for (const auto& c : cases)
@@ -197,6 +204,28 @@ TEST (PreciseTanhTest, IsTheNearestFloatToTheTrueValue)
                 ++mismatches;
     }
     EXPECT_EQ (mismatches, 0);
+
+    // The run functions (four lanes where the processor has them) agree with the single call.
+    std::vector<float> run;
+    for (float x = -12.0f; x < 12.0f; x += 0.01234f)
+        run.push_back (x);
+    run.push_back (1.0e-20f); // an odd count exercises the tail
+    auto expected = run;
+    Tovrin::dsp::tanhInPlace (run.data(), static_cast<int> (run.size()));
+    std::vector<Tovrin::dsp::Float4> frames;
+    for (size_t i = 0; i + 1 < expected.size(); i += 2)
+        frames.push_back (Tovrin::dsp::Float4 { expected[i], expected[i + 1], 7.0f, 7.0f });
+    Tovrin::dsp::tanhOfStereoFrames (frames.data(), static_cast<int> (frames.size()));
+    for (size_t i = 0; i < expected.size(); ++i)
+    {
+        const float exact = static_cast<float> (std::tanh (static_cast<double> (expected[i])));
+        ASSERT_EQ (run[i], exact) << expected[i];
+        if (i / 2 < frames.size())
+        {
+            ASSERT_EQ (frames[i / 2][i % 2], exact) << expected[i];
+            ASSERT_EQ (frames[i / 2][2], 0.0f);
+        }
+    }
 
     const auto pair = Tovrin::dsp::tanh (Tovrin::dsp::Float2 { 0.5f, -3.0f });
     EXPECT_EQ (pair[0], Tovrin::dsp::tanh (0.5f));

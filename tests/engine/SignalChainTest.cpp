@@ -98,7 +98,8 @@ TEST (SignalChainPreparationTest, FixedFiltersSitAtTheirFrequencies)
     ChainHarness h;
     h.prepare (48000.0);
     EXPECT_EQ (h.probe().coefficientsOfPair (Chain::lowHighPass20), h.probe().coefficientsOfPair (Chain::hiHighPass20));
-    EXPECT_NE (h.probe().coefficientsOfPair (Chain::gritHighPass12), h.probe().coefficientsOfPair (Chain::lowHighPass12));
+    EXPECT_NE (h.probe().coefficientsOfPair (Chain::gritHighPass12),
+               h.probe().coefficientsOfPair (Chain::lowHighPass12));
 }
 
 TEST (SignalChainPreparationTest, ParameterDependentDesigns)
@@ -112,19 +113,66 @@ TEST (SignalChainPreparationTest, ParameterDependentDesigns)
         ChainMath::DesignKey key;
     };
     const Case cases[] {
-        { "HI band-pass limited to 0.45 fs", 44100.0, { { mainDriveFrequency, 20000.0f } }, ChainMath::hiBandSet,
+        { "HI band-pass limited to 0.45 fs",
+          44100.0,
+          { { mainDriveFrequency, 20000.0f } },
+          ChainMath::hiBandSet,
           { 44100.0f, 19845.0f, 0.707f, 0.0f } },
-        { "resonance at 0 %", 48000.0, { { bassAmplitude, 0.0f } }, ChainMath::resoHighPassSet, { 48000.0f, 50.0f, 0.707f, 0.0f } },
-        { "resonance peak at 0 %", 48000.0, { { bassAmplitude, 0.0f } }, ChainMath::resoPeakSet, { 48000.0f, 50.0f, 1.0f, 1.0f } },
-        { "resonance at 100 %", 48000.0, { { bassAmplitude, 100.0f } }, ChainMath::resoHighPassSet, { 48000.0f, 50.0f, 7.07f, 0.0f } },
-        { "resonance peak at 100 %", 48000.0, { { bassAmplitude, 100.0f } }, ChainMath::resoPeakSet, { 48000.0f, 50.0f, 1.0f, 1.9952623f } },
-        { "grit centre at 50 Hz", 48000.0, { { bassFrequency, 50.0f } }, ChainMath::gritBandSet, { 48000.0f, 50.0f, 1.2f, 0.0f } },
-        { "grit high-pass at 50 Hz", 48000.0, { { bassFrequency, 50.0f } }, ChainMath::gritHighPassSet, { 48000.0f, 62.5f, 0.707f, 0.0f } },
-        { "grit low-pass at 50 Hz", 48000.0, { { bassFrequency, 50.0f } }, ChainMath::gritLowPassSet, { 48000.0f, 325.0f, 0.707f, 0.0f } },
-        { "grit centre at 240 Hz", 48000.0, { { bassFrequency, 240.0f } }, ChainMath::gritBandSet, { 48000.0f, 180.0f, 1.2f, 0.0f } },
-        { "grit high-pass at 240 Hz", 48000.0, { { bassFrequency, 240.0f } }, ChainMath::gritHighPassSet, { 48000.0f, 225.0f, 0.707f, 0.0f } },
-        { "grit low-pass at 240 Hz", 48000.0, { { bassFrequency, 240.0f } }, ChainMath::gritLowPassSet, { 48000.0f, 1170.0f, 0.707f, 0.0f } },
-        { "LOW band-pass widens past 12 dB drive", 48000.0, { { bassDrive, 100.0f } }, ChainMath::lowBandSet, { 48000.0f, 50.0f, 1.0f, 0.0f } },
+        { "resonance at 0 %",
+          48000.0,
+          { { bassAmplitude, 0.0f } },
+          ChainMath::resoHighPassSet,
+          { 48000.0f, 50.0f, 0.707f, 0.0f } },
+        { "resonance peak at 0 %",
+          48000.0,
+          { { bassAmplitude, 0.0f } },
+          ChainMath::resoPeakSet,
+          { 48000.0f, 50.0f, 1.0f, 1.0f } },
+        { "resonance at 100 %",
+          48000.0,
+          { { bassAmplitude, 100.0f } },
+          ChainMath::resoHighPassSet,
+          { 48000.0f, 50.0f, 7.07f, 0.0f } },
+        { "resonance peak at 100 %",
+          48000.0,
+          { { bassAmplitude, 100.0f } },
+          ChainMath::resoPeakSet,
+          { 48000.0f, 50.0f, 1.0f, 1.9952623f } },
+        { "grit centre at 50 Hz",
+          48000.0,
+          { { bassFrequency, 50.0f } },
+          ChainMath::gritBandSet,
+          { 48000.0f, 50.0f, 1.2f, 0.0f } },
+        { "grit high-pass at 50 Hz",
+          48000.0,
+          { { bassFrequency, 50.0f } },
+          ChainMath::gritHighPassSet,
+          { 48000.0f, 62.5f, 0.707f, 0.0f } },
+        { "grit low-pass at 50 Hz",
+          48000.0,
+          { { bassFrequency, 50.0f } },
+          ChainMath::gritLowPassSet,
+          { 48000.0f, 325.0f, 0.707f, 0.0f } },
+        { "grit centre at 240 Hz",
+          48000.0,
+          { { bassFrequency, 240.0f } },
+          ChainMath::gritBandSet,
+          { 48000.0f, 180.0f, 1.2f, 0.0f } },
+        { "grit high-pass at 240 Hz",
+          48000.0,
+          { { bassFrequency, 240.0f } },
+          ChainMath::gritHighPassSet,
+          { 48000.0f, 225.0f, 0.707f, 0.0f } },
+        { "grit low-pass at 240 Hz",
+          48000.0,
+          { { bassFrequency, 240.0f } },
+          ChainMath::gritLowPassSet,
+          { 48000.0f, 1170.0f, 0.707f, 0.0f } },
+        { "LOW band-pass widens past 12 dB drive",
+          48000.0,
+          { { bassDrive, 100.0f } },
+          ChainMath::lowBandSet,
+          { 48000.0f, 50.0f, 1.0f, 0.0f } },
     };
     for (const auto& c : cases)
     {
@@ -144,11 +192,12 @@ TEST (SignalChainPreparationTest, ParameterDependentDesigns)
 // 176.4 and 192 kHz; every design must keep both poles inside at every rate.
 TEST (SignalChainPreparationTest, EveryDesignIsStableAtEveryRate)
 {
-    const Chain::SetId sets[] { Chain::highPass20Coefficients, Chain::highPass12Coefficients, Chain::shelf220Coefficients,
-                                Chain::lowBandCoefficients,    Chain::lowPassCoefficients,    Chain::hiBandCoefficients,
-                                Chain::resoHighPassCoefficients, Chain::resoPeakCoefficients, Chain::gritBandCoefficients,
-                                Chain::gritHighPass12Coefficients, Chain::gritHighPassCoefficients,
-                                Chain::gritLowPassCoefficients };
+    const Chain::SetId sets[] { Chain::highPass20Coefficients,   Chain::highPass12Coefficients,
+                                Chain::shelf220Coefficients,     Chain::lowBandCoefficients,
+                                Chain::lowPassCoefficients,      Chain::hiBandCoefficients,
+                                Chain::resoHighPassCoefficients, Chain::resoPeakCoefficients,
+                                Chain::gritBandCoefficients,     Chain::gritHighPass12Coefficients,
+                                Chain::gritHighPassCoefficients, Chain::gritLowPassCoefficients };
 
     for (const double rate : { 44100.0, 48000.0, 88200.0, 96000.0, 176400.0, 192000.0 })
     {
@@ -159,9 +208,9 @@ TEST (SignalChainPreparationTest, EveryDesignIsStableAtEveryRate)
             for (const float amplitude : { 0.0f, 25.0f, 50.0f, 75.0f, 100.0f })
                 for (const float drive : { 0.0f, 100.0f })
                 {
-                    h.chain().updateFilterCoefficients (fs, frequency, ChainMath::lowDriveDb (drive),
-                                                        ChainMath::resoQ (amplitude), ChainMath::resoPeakGainDb (amplitude),
-                                                        20.0f, ChainMath::hiQ (0.0f), 0.0f, 180.0f, 1.25f, 6.5f);
+                    h.chain().updateFilterCoefficients (
+                        fs, frequency, ChainMath::lowDriveDb (drive), ChainMath::resoQ (amplitude),
+                        ChainMath::resoPeakGainDb (amplitude), 20.0f, ChainMath::hiQ (0.0f), 0.0f, 180.0f, 1.25f, 6.5f);
                     for (const auto set : sets)
                     {
                         const float* c = h.probe().coefficients (set).getRawCoefficients();
@@ -208,7 +257,7 @@ TEST (SignalChainPreparationTest, RedesignsAreRationed)
     {
         std::array<std::uint32_t, ChainMath::numUpdatedSets> c {};
         for (int s = 0; s < ChainMath::numUpdatedSets; ++s)
-            c[(size_t) s] = h.probe().redesignCount (static_cast<ChainMath::UpdatedSet> (s));
+            c[(size_t)s] = h.probe().redesignCount (static_cast<ChainMath::UpdatedSet> (s));
         return c;
     };
 
@@ -324,7 +373,7 @@ TEST (SignalChainProcessTest, NonFiniteInputSamplesActAsSilence)
         {
             for (int i = 0; i < 512; ++i)
                 ASSERT_EQ (a.getSample (ch, i), b.getSample (ch, i)) << bad << " ch " << ch << " sample " << i;
-            EXPECT_TRUE (std::isfinite (withBad.processor->peakLevelDb[(size_t) ch].load())) << bad;
+            EXPECT_TRUE (std::isfinite (withBad.processor->peakLevelDb[(size_t)ch].load())) << bad;
         }
     }
 }
@@ -417,7 +466,9 @@ TEST (SignalChainProcessTest, Meters)
         float peak;
         float expectedDb;
     };
-    const Case cases[] { { "silence", 0.0f, -100.0f }, { "full scale", 1.0f, 0.0f }, { "2e-12", 2.0e-12f, -233.979f },
+    const Case cases[] { { "silence", 0.0f, -100.0f },
+                         { "full scale", 1.0f, 0.0f },
+                         { "2e-12", 2.0e-12f, -233.979f },
                          { "at the floor", 1.0e-12f, -100.0f } };
     for (const auto& c : cases)
     {
@@ -498,6 +549,31 @@ TEST (SignalChainProcessTest, PolarityFlipRampsThroughSilence)
     EXPECT_NEAR (a.getSample (0, 1199), 0.0f, 1.0e-6f); // p = 0 half-way
     for (int i = 2400; i < 4800; ++i)
         ASSERT_EQ (a.getSample (0, i), -b.getSample (0, i)) << i;
+}
+
+TEST (SignalChainProcessTest, PhaseDelayInterpolatesBetweenNeighbours)
+{
+    ChainHarness delayed, plain;
+    for (auto* h : { &delayed, &plain })
+    {
+        h->makeNearTransparent();
+        h->set (msDelayForPhase, h == &delayed ? 6.0f : 0.0f);
+        h->prepare (44100.0, 2048);
+    }
+
+    auto a = sineBuffer (2, 2048, 0.5f, 0.05f);
+    auto b = sineBuffer (2, 2048, 0.5f, 0.05f);
+    delayed.process (a);
+    plain.process (b);
+
+    // 6 ms at 44.1 kHz is 264.6 samples: 0.4 of the sample 264 back and 0.6 of the one 265 back.
+    for (int i = 265; i < 2048; ++i)
+    {
+        const float expected = 0.4f * b.getSample (0, i - 264) + 0.6f * b.getSample (0, i - 265);
+        ASSERT_NEAR (a.getSample (0, i), expected, 1.0e-5f) << i;
+    }
+    for (int i = 0; i < 264; ++i)
+        ASSERT_EQ (a.getSample (1, i), 0.0f) << i;
 }
 
 TEST (SignalChainProcessTest, DriftStage)
