@@ -235,7 +235,7 @@ float SignalChain::tuning (const std::atomic<float>& value, float defaultValue) 
     return std::isfinite (v) ? v : defaultValue;
 }
 
-SignalChain::Targets SignalChain::computeTargets (float fs, bool) noexcept
+SignalChain::Targets SignalChain::computeTargets (float fs) noexcept
 {
     using namespace ChainMath;
     Targets t {};
@@ -291,7 +291,7 @@ void SignalChain::prepare (double newSampleRate, int maximumExpectedSamplesPerBl
         resetFilterPair (pair);
 
     const auto fs = static_cast<float> (newSampleRate);
-    const auto targets = computeTargets (fs, false);
+    const auto targets = computeTargets (fs);
 
     // The mixer's gains start at their targets on reset; aiming it at the initial mix first keeps
     // a bypassed (or dry) instance from playing processed audio for 50 ms after every start.
@@ -484,7 +484,7 @@ void SignalChain::processPass (float* const* channels, int numChannels, int numS
 
 void SignalChain::updateTargets (float fs) noexcept
 {
-    const auto targets = computeTargets (fs, true);
+    const auto targets = computeTargets (fs);
     for (int s = 0; s < numSmoothers; ++s)
         if (s != limiterReleaseSmoother)
             smoothers[(size_t)s].setTargetValue (targets[(size_t)s]);

@@ -170,7 +170,7 @@ private:
 
     float parameter (ParameterIds::LayoutIndex index) const noexcept;
     float tuning (const std::atomic<float>& value, float defaultValue) const noexcept;
-    Targets computeTargets (float fs, bool cached) noexcept;
+    Targets computeTargets (float fs) noexcept;
 
     void createCoefficientSets (const Targets& targets, float fs);
     void bindFilterPairs() noexcept;
