@@ -846,21 +846,37 @@ void SignalChain::applyDrift (float* const* channels, int numChannels, int numSa
         auto phase = driftPhase[(size_t)ch];
         float* samples = channels[ch];
 
-        for (int i = 0; i < numSamples; ++i)
+        // Per tile: the curve's drive and both tanh arguments of every sample first, then all the
+        // tanh calls together, then the blend.
+        float drive[tileSize];
+        float curve[2 * tileSize];
+        for (int tileStart = 0; tileStart < numSamples; tileStart += tileSize)
         {
-            phase += driftSteps[ch];
-            const auto k = phase >> 21;
-            const auto k1 = (k + 1) & 2047u;
-            const float frac = static_cast<float> (phase & 0x1FFFFFu) * (1.0f / 2097152.0f);
-            const float v = table[k] + (table[k1] - table[k]) * frac;
+            const int n = std::min (tileSize, numSamples - tileStart);
+            for (int i = 0; i < n; ++i)
+            {
+                phase += driftSteps[ch];
+                const auto k = phase >> 21;
+                const auto k1 = (k + 1) & 2047u;
+                const float frac = static_cast<float> (phase & 0x1FFFFFu) * (1.0f / 2097152.0f);
+                const float v = table[k] + (table[k1] - table[k]) * frac;
 
-            const float x = samples[i];
-            const float d = 1.012f + 0.006f * v;
-            const float b = 0.0018f * v;
-            const auto curve = Tovrin::dsp::tanh (Tovrin::dsp::Float2 { d * b, (b + x) * d });
-            const float t0 = curve[0];
-            const float y = (curve[1] - t0) * (1.0f / std::max ((1.0f - t0 * t0) * d, 0.05f));
-            samples[i] = x + 0.014f * (y - x);
+                const float d = 1.012f + 0.006f * v;
+                const float b = 0.0018f * v;
+                drive[i] = d;
+                curve[2 * i] = d * b;
+                curve[2 * i + 1] = (b + samples[tileStart + i]) * d;
+            }
+
+            Tovrin::dsp::tanhInPlace (curve, 2 * n);
+
+            for (int i = 0; i < n; ++i)
+            {
+                const float x = samples[tileStart + i];
+                const float t0 = curve[2 * i];
+                const float y = (curve[2 * i + 1] - t0) * (1.0f / std::max ((1.0f - t0 * t0) * drive[i], 0.05f));
+                samples[tileStart + i] = x + 0.014f * (y - x);
+            }
         }
 
         driftPhase[(size_t)ch] = phase;

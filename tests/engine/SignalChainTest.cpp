@@ -1,6 +1,8 @@
 #include "ChainHarness.h"
 
+#include "engine/DriftNoiseTables.h"
 #include "engine/FilterDesign.h"
+#include "engine/PreciseTanhDetail.h"
 
 #include <gtest/gtest.h>
 
@@ -599,6 +601,43 @@ TEST (SignalChainProcessTest, DriftStage)
     for (int ch = 0; ch < 2; ++ch)
         for (int i = 0; i < 512; ++i)
             ASSERT_EQ (silence.getSample (ch, i), 0.0f) << "silence through the drift stage";
+}
+
+// The drift stage written out sample by sample, against the chain's output with and without it.
+TEST (SignalChainProcessTest, DriftStageFollowsItsNoiseTables)
+{
+    ChainHarness drifting, plain;
+    for (auto* h : { &drifting, &plain })
+    {
+        h->makeNearTransparent();
+        h->prepare (48000.0, 1000);
+    }
+    drifting.processor->v3Enabled = true;
+
+    auto a = sineBuffer (2, 1000, 0.8f);
+    auto b = sineBuffer (2, 1000, 0.8f);
+    drifting.process (a);
+    plain.process (b);
+
+    const std::uint32_t steps[2] { 691u, 839u };
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        std::uint32_t phase = ch == 0 ? 0xCAFEBABEu : 0xFACE1234u;
+        const auto& table = DriftNoiseTables::tables[(size_t)ch];
+        for (int i = 0; i < 1000; ++i)
+        {
+            phase += steps[ch];
+            const auto k = phase >> 21;
+            const float frac = static_cast<float> (phase & 0x1FFFFFu) * (1.0f / 2097152.0f);
+            const float v = table[k] + (table[(k + 1) & 2047u] - table[k]) * frac;
+            const float x = b.getSample (ch, i);
+            const float d = 1.012f + 0.006f * v;
+            const float bias = 0.0018f * v;
+            const float t0 = Tovrin::dsp::tanh (d * bias);
+            const float y = (Tovrin::dsp::tanh ((bias + x) * d) - t0) * (1.0f / std::max ((1.0f - t0 * t0) * d, 0.05f));
+            ASSERT_EQ (a.getSample (ch, i), x + 0.014f * (y - x)) << ch << " " << i;
+        }
+    }
 }
 
 TEST (SignalChainProcessTest, RampingFrequencyRedesignsEverySixteenSamples)
