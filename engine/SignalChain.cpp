@@ -284,7 +284,6 @@ SignalChain::Targets SignalChain::computeTargets (float fs) noexcept
 //==============================================================================
 void SignalChain::prepare (double newSampleRate, int maximumExpectedSamplesPerBlock)
 {
-    sampleRate = newSampleRate;
     blockCapacity = std::max (maximumExpectedSamplesPerBlock, minimumBlockCapacity);
 
     for (auto& pair : pairs)

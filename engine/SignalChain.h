@@ -210,7 +210,6 @@ private:
 
     Connections connections;
 
-    double sampleRate = 44100.0;
     int blockCapacity = 0;
 
     std::array<FilterPair, numPairs> pairs;
