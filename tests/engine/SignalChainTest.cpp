@@ -488,6 +488,28 @@ TEST (SignalChainProcessTest, Meters)
     }
 }
 
+TEST (SignalChainProcessTest, MetersNeverPublishANonFiniteLevel)
+{
+    ChainHarness h;
+    h.makeNearTransparent();
+    h.set (inputGain, 24.0f);
+    h.set (outputGain, 36.0f);
+    h.prepare (48000.0);
+    h.processor->peakLevelDb[0] = -20.0f;
+
+    // Finite, but far too loud: the gains carry it past the largest float.
+    juce::AudioBuffer<float> buffer (2, 64);
+    for (int i = 0; i < 64; ++i)
+        for (int ch = 0; ch < 2; ++ch)
+            buffer.setSample (ch, i, i % 2 == 0 ? 1.0e37f : -1.0e37f);
+    h.process (buffer);
+
+    ASSERT_FALSE (allFinite (buffer)) << "the case needs a level past the largest float";
+    EXPECT_TRUE (std::isfinite (h.processor->peakLevelDb[0].load()));
+    EXPECT_TRUE (std::isfinite (h.processor->peakLevelDb[1].load()));
+    EXPECT_EQ (h.processor->meterUpdateCount.load(), 1);
+}
+
 TEST (SignalChainProcessTest, EngagedLimiterHoldsTheCeiling)
 {
     for (const float mode : { 1.0f, 2.0f })
