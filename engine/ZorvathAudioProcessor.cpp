@@ -77,10 +77,11 @@ const juce::String ZorvathAudioProcessor::getName() const
     return "Zorvath";
 }
 
-void ZorvathAudioProcessor::prepareToPlay (double, int)
+void ZorvathAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
 {
     const juce::ScopedLock state (stateLock);
     primeInactiveSlot();
+    signalChain.prepare (sampleRate, maximumExpectedSamplesPerBlock);
 }
 
 void ZorvathAudioProcessor::releaseResources()
@@ -91,9 +92,7 @@ void ZorvathAudioProcessor::releaseResources()
 
 void ZorvathAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
-    juce::ScopedNoDenormals noDenormals;
-    for (int channel = getTotalNumInputChannels(); channel < buffer.getNumChannels(); ++channel)
-        buffer.clear (channel, 0, buffer.getNumSamples());
+    signalChain.process (buffer, getSampleRate());
 }
 
 double ZorvathAudioProcessor::getTailLengthSeconds() const

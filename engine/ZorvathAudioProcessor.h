@@ -2,6 +2,7 @@
 
 #include "engine/MessageThreadPoller.h"
 #include "engine/ParameterIds.h"
+#include "engine/SignalChain.h"
 #include "state/PresetStore.h"
 #include "state/StateSlot.h"
 
@@ -101,6 +102,12 @@ public:
     std::atomic<float> gritLowPassFactor { 6.5f };
     std::atomic<float> gritBias { 0.18f };
     std::atomic<bool> bassResoPostDrive { true }; // saved with the host state
+
+    // Filters, smoothers, mixer, phase delay, limiter and drift state; writes the meters above.
+    SignalChain signalChain { SignalChain::Connections {
+        rawParameterValues, SignalChain::plainDefaults (valueTreeState), gritDriveScale, gritMixScale,
+        gritFrequencyLimit, gritHighPassFactor, gritLowPassFactor, gritBias, v3Enabled, bassResoPostDrive,
+        peakLevelDb, meterUpdateCount } };
 
 private:
     void setUpPresets();

@@ -1,0 +1,115 @@
+#include "engine/ZorvathAudioProcessor.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <functional>
+
+// processBlock at 48 kHz, stereo, 512-sample blocks. Reports nanoseconds per sample frame and
+// the real-time factor (seconds of audio processed per second of CPU time).
+namespace
+{
+constexpr double sampleRate = 48000.0;
+constexpr int blockSize = 512;
+
+using Setup = std::function<void (ZorvathAudioProcessor&)>;
+
+void set (ZorvathAudioProcessor& p, const char* id, float plainValue)
+{
+    auto* parameter = p.valueTreeState.getParameter (id);
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
+}
+
+void runProcessBlock (benchmark::State& state, const Setup& setup, bool automateFrequencies)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    ZorvathAudioProcessor processor;
+    setup (processor);
+    processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
+    processor.prepareToPlay (sampleRate, blockSize);
+
+    juce::AudioBuffer<float> source (2, blockSize), buffer (2, blockSize);
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < blockSize; ++i)
+            source.setSample (ch, i, 0.3f * std::sin (0.031f * static_cast<float> (i + ch)));
+
+    juce::MidiBuffer midi;
+    int block = 0;
+    for (auto _ : state)
+    {
+        if (automateFrequencies)
+        {
+            state.PauseTiming();
+            const float phase = static_cast<float> (block % 64) / 64.0f;
+            set (processor, ParameterIds::bassFrequency, 10.0f + 230.0f * phase);
+            set (processor, ParameterIds::mainDriveFrequency, 200.0f + 15000.0f * phase);
+            state.ResumeTiming();
+        }
+        ++block;
+
+        // A fresh copy of the same input each time (a few hundred nanoseconds of the timing).
+        for (int ch = 0; ch < 2; ++ch)
+            buffer.copyFrom (ch, 0, source, ch, 0, blockSize);
+        processor.processBlock (buffer, midi);
+        benchmark::DoNotOptimize (buffer.getReadPointer (0));
+    }
+
+    state.SetItemsProcessed (state.iterations() * blockSize);
+    state.counters["ns_per_sample"] = benchmark::Counter (static_cast<double> (state.iterations() * blockSize) * 1.0e-9,
+                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["realtime_factor"] = benchmark::Counter (
+        static_cast<double> (state.iterations() * blockSize) / sampleRate, benchmark::Counter::kIsRate);
+}
+
+void everythingOn (ZorvathAudioProcessor& p)
+{
+    set (p, ParameterIds::big, 100.0f);
+    set (p, ParameterIds::bassDrive, 100.0f);
+    set (p, ParameterIds::bassAmplitude, 100.0f);
+    set (p, ParameterIds::mainDriveSaturation, 100.0f);
+    set (p, ParameterIds::clipMode, 2.0f);
+    set (p, ParameterIds::msDelayForPhase, 3.0f);
+    set (p, ParameterIds::wetPolarity, 1.0f);
+    set (p, ParameterIds::globalMix, 50.0f);
+    p.v3Enabled = true;
+}
+
+void everythingOff (ZorvathAudioProcessor& p)
+{
+    set (p, ParameterIds::trafoOn, 0.0f);
+    set (p, ParameterIds::bassDriveAmount, 0.0f);
+    set (p, ParameterIds::mainDriveAmount, 0.0f);
+    set (p, ParameterIds::big, 0.0f);
+    set (p, ParameterIds::bassAmplitude, 0.0f);
+    set (p, ParameterIds::clipMode, 0.0f);
+}
+
+void BM_DefaultPreset (benchmark::State& state)
+{
+    runProcessBlock (
+        state, [] (ZorvathAudioProcessor&) {}, false);
+}
+
+void BM_EverythingOn (benchmark::State& state)
+{
+    runProcessBlock (state, everythingOn, false);
+}
+
+void BM_EverythingOff (benchmark::State& state)
+{
+    runProcessBlock (state, everythingOff, false);
+}
+
+void BM_FrequenciesAutomated (benchmark::State& state)
+{
+    runProcessBlock (
+        state, [] (ZorvathAudioProcessor&) {}, true);
+}
+} // namespace
+
+BENCHMARK (BM_DefaultPreset)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_EverythingOn)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_EverythingOff)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_FrequenciesAutomated)->Unit (benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();
