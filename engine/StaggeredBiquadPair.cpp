@@ -46,12 +46,20 @@ __attribute__ ((target_clones ("avx2", "default"))) void
 
     // The second filter has nothing to do yet.
     Stereo y = f.stepKeeping (lowHalf (in[0], zero) * gains, Lanes { 0, 1, 6, 7 });
-    for (int i = 1; i < n; ++i)
-    {
-        const Stereo v = lowHalf (in[i], y) * gains;
-        y = f.step (v);
-        out[i - 1] = highHalf (y, zero);
-    }
+    // Multiplying by 1 changes nothing, so unit gains skip the multiplication and its latency in
+    // the loop-carried chain.
+    if (firstGain == 1.0f && secondGain == 1.0f)
+        for (int i = 1; i < n; ++i)
+        {
+            y = f.step (lowHalf (in[i], y));
+            out[i - 1] = highHalf (y, zero);
+        }
+    else
+        for (int i = 1; i < n; ++i)
+        {
+            y = f.step (lowHalf (in[i], y) * gains);
+            out[i - 1] = highHalf (y, zero);
+        }
     // The first filter is done: only the second takes its last sample.
     y = f.stepKeeping (lowHalf (zero, y) * gains, Lanes { 4, 5, 2, 3 });
     out[n - 1] = highHalf (y, zero);
