@@ -1,4 +1,4 @@
-#include "engine/ZorvathAudioProcessor.h"
+#include "BenchCases.h"
 
 #include <benchmark/benchmark.h>
 
@@ -13,12 +13,6 @@ constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
 
 using Setup = std::function<void (ZorvathAudioProcessor&)>;
-
-void set (ZorvathAudioProcessor& p, const char* id, float plainValue)
-{
-    auto* parameter = p.valueTreeState.getParameter (id);
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
-}
 
 void runProcessBlock (benchmark::State& state, const Setup& setup, bool automateFrequencies)
 {
@@ -40,9 +34,7 @@ void runProcessBlock (benchmark::State& state, const Setup& setup, bool automate
         if (automateFrequencies)
         {
             state.PauseTiming();
-            const float phase = static_cast<float> (block % 64) / 64.0f;
-            set (processor, ParameterIds::bassFrequency, 10.0f + 230.0f * phase);
-            set (processor, ParameterIds::mainDriveFrequency, 200.0f + 15000.0f * phase);
+            BenchCases::automateFrequencies (processor, block);
             state.ResumeTiming();
         }
         ++block;
@@ -61,29 +53,6 @@ void runProcessBlock (benchmark::State& state, const Setup& setup, bool automate
         static_cast<double> (state.iterations() * blockSize) / sampleRate, benchmark::Counter::kIsRate);
 }
 
-void everythingOn (ZorvathAudioProcessor& p)
-{
-    set (p, ParameterIds::big, 100.0f);
-    set (p, ParameterIds::bassDrive, 100.0f);
-    set (p, ParameterIds::bassAmplitude, 100.0f);
-    set (p, ParameterIds::mainDriveSaturation, 100.0f);
-    set (p, ParameterIds::clipMode, 2.0f);
-    set (p, ParameterIds::msDelayForPhase, 3.0f);
-    set (p, ParameterIds::wetPolarity, 1.0f);
-    set (p, ParameterIds::globalMix, 50.0f);
-    p.v3Enabled = true;
-}
-
-void everythingOff (ZorvathAudioProcessor& p)
-{
-    set (p, ParameterIds::trafoOn, 0.0f);
-    set (p, ParameterIds::bassDriveAmount, 0.0f);
-    set (p, ParameterIds::mainDriveAmount, 0.0f);
-    set (p, ParameterIds::big, 0.0f);
-    set (p, ParameterIds::bassAmplitude, 0.0f);
-    set (p, ParameterIds::clipMode, 0.0f);
-}
-
 void BM_DefaultPreset (benchmark::State& state)
 {
     runProcessBlock (
@@ -92,12 +61,12 @@ void BM_DefaultPreset (benchmark::State& state)
 
 void BM_EverythingOn (benchmark::State& state)
 {
-    runProcessBlock (state, everythingOn, false);
+    runProcessBlock (state, BenchCases::everythingOn, false);
 }
 
 void BM_EverythingOff (benchmark::State& state)
 {
-    runProcessBlock (state, everythingOff, false);
+    runProcessBlock (state, BenchCases::everythingOff, false);
 }
 
 void BM_FrequenciesAutomated (benchmark::State& state)

@@ -3,9 +3,11 @@
 #include "engine/DriftNoiseTables.h"
 #include "engine/FilterDesign.h"
 #include "engine/PreciseTanhDetail.h"
+#include "engine/StaggeredBiquadPair.h"
 
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 namespace
 {
@@ -195,6 +197,87 @@ inline void storeFrame (Stereo x, float* left, float* right, int i) noexcept
 {
     left[i] = x[0];
     right[i] = x[1];
+}
+
+// Four frames at a time: both channels' samples are guarded and scaled in whole registers, then
+// spread out into frames. Each sample meets the same guard and multiplication as frame by frame.
+using Mask = std::int32_t __attribute__ ((vector_size (16)));
+
+inline Stereo loadFour (const float* p) noexcept
+{
+    Stereo v;
+    __builtin_memcpy (&v, p, sizeof v);
+    return v;
+}
+
+inline void storeFour (float* p, Stereo v) noexcept
+{
+    __builtin_memcpy (p, &v, sizeof v);
+}
+
+// Infinite and NaN samples become 0: only for those is x - x not 0.
+inline Stereo guardFour (Stereo x) noexcept
+{
+    return (Stereo)((Mask)x & ((x - x) == 0.0f));
+}
+
+template <typename Lanes>
+void loadTile (Lanes* x, const float* left, const float* right, int n, float gain) noexcept
+{
+    int i = 0;
+    if constexpr (std::is_same_v<Lanes, Stereo>)
+    {
+        const Stereo zero {};
+        for (; i + 3 < n; i += 4)
+        {
+            const Stereo l = guardFour (loadFour (left + i)) * gain;
+            const Stereo r = guardFour (loadFour (right + i)) * gain;
+            const Stereo low = __builtin_shuffle (l, r, Mask { 0, 4, 1, 5 });
+            const Stereo high = __builtin_shuffle (l, r, Mask { 2, 6, 3, 7 });
+            x[i] = __builtin_shuffle (low, zero, Mask { 0, 1, 4, 5 });
+            x[i + 1] = __builtin_shuffle (low, zero, Mask { 2, 3, 4, 5 });
+            x[i + 2] = __builtin_shuffle (high, zero, Mask { 0, 1, 4, 5 });
+            x[i + 3] = __builtin_shuffle (high, zero, Mask { 2, 3, 4, 5 });
+        }
+    }
+    for (; i < n; ++i)
+        x[i] = loadFrame<Lanes> (left, right, i) * gain;
+}
+
+template <typename Lanes>
+void storeTile (const Lanes* x, float* left, float* right, int n, float gain) noexcept
+{
+    int i = 0;
+    if constexpr (std::is_same_v<Lanes, Stereo>)
+    {
+        for (; i + 3 < n; i += 4)
+        {
+            const Stereo first = __builtin_shuffle (x[i], x[i + 1], Mask { 0, 1, 4, 5 });
+            const Stereo second = __builtin_shuffle (x[i + 2], x[i + 3], Mask { 0, 1, 4, 5 });
+            storeFour (left + i, gain * __builtin_shuffle (first, second, Mask { 0, 2, 4, 6 }));
+            storeFour (right + i, gain * __builtin_shuffle (first, second, Mask { 1, 3, 5, 7 }));
+        }
+    }
+    for (; i < n; ++i)
+        storeFrame (gain * x[i], left, right, i);
+}
+
+// The largest |x|, NaNs ignored, four running maxima at a time: the maximum is the same
+// whichever way the samples are grouped.
+inline float peakOf (const float* samples, int n) noexcept
+{
+    const Mask magnitudeBits { 0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF };
+    Stereo peaks {};
+    int i = 0;
+    for (; i + 3 < n; i += 4)
+    {
+        const Stereo a = (Stereo)((Mask)loadFour (samples + i) & magnitudeBits);
+        peaks = peaks < a ? a : peaks;
+    }
+    float peak = std::max ({ peaks[0], peaks[1], peaks[2], peaks[3] });
+    for (; i < n; ++i)
+        peak = std::max (peak, std::abs (samples[i]));
+    return peak;
 }
 
 inline float sanitisedDelay (float d, int maximum) noexcept
@@ -687,8 +770,7 @@ void SignalChain::runCharacter (const SampleControls& c, float* left, float* rig
     for (int tileStart = start; tileStart < start + count; tileStart += tileSize)
     {
         const int n = std::min (tileSize, start + count - tileStart);
-        for (int i = 0; i < n; ++i)
-            x[i] = loadFrame<Lanes> (left, right, tileStart + i) * c.preGain;
+        loadTile (x, left + tileStart, right != nullptr ? right + tileStart : nullptr, n, c.preGain);
 
         if (c.trafo > activityThreshold)
             applyTrafo (x, y, n, c);
@@ -698,8 +780,7 @@ void SignalChain::runCharacter (const SampleControls& c, float* left, float* rig
         if (c.hiMix > activityThreshold)
             applyHiDrive (x, y, n, c);
 
-        for (int i = 0; i < n; ++i)
-            storeFrame (outputScale * x[i], left, right, tileStart + i);
+        storeTile (x, left + tileStart, right != nullptr ? right + tileStart : nullptr, n, outputScale);
     }
 }
 
@@ -725,9 +806,19 @@ void SignalChain::applyGrit (Lanes* x, Lanes* y, int n, const SampleControls& c)
         }
     }
     tanhInPlace (y, n);
-    LocalBiquads<3> f (pairs, { gritHighPass12, gritHighPass, gritLowPass });
-    for (int i = 0; i < n; ++i)
-        x[i] = x[i] + f[2].process (f[1].process (f[0].process (y[i]))) * c.gritAmount;
+    if constexpr (std::is_same_v<Lanes, Stereo>)
+    {
+        runStaggered (gritHighPass12, gritHighPass, y, y, n, 1.0f, 1.0f);
+        LocalBiquads<1> f (pairs, { gritLowPass });
+        for (int i = 0; i < n; ++i)
+            x[i] = x[i] + f[0].process (y[i]) * c.gritAmount;
+    }
+    else
+    {
+        LocalBiquads<3> f (pairs, { gritHighPass12, gritHighPass, gritLowPass });
+        for (int i = 0; i < n; ++i)
+            x[i] = x[i] + f[2].process (f[1].process (f[0].process (y[i]))) * c.gritAmount;
+    }
 }
 
 // The LOW stage: the resonance always runs; the drive branch is added while the LOW mix is on,
@@ -752,6 +843,15 @@ void SignalChain::applyLowStage (Lanes* x, Lanes* y, int n, const SampleControls
 template <typename Lanes>
 void SignalChain::addLowDrive (Lanes* x, Lanes* y, int n, const SampleControls& c) noexcept
 {
+    if constexpr (std::is_same_v<Lanes, Stereo>)
+    {
+        runStaggered (lowHighPass20, lowHighPass12, x, y, n, drivePad, c.lowDriveGain);
+        runStaggered (lowShelf220, lowBandPass, y, y, n, 1.0f, 1.0f);
+        LocalBiquads<1> f (pairs, { lowLowPass });
+        for (int i = 0; i < n; ++i)
+            y[i] = f[0].process (y[i]);
+    }
+    else
     {
         LocalBiquads<5> f (pairs, { lowHighPass20, lowHighPass12, lowShelf220, lowBandPass, lowLowPass });
         for (int i = 0; i < n; ++i)
@@ -768,14 +868,40 @@ void SignalChain::addLowDrive (Lanes* x, Lanes* y, int n, const SampleControls& 
 template <typename Lanes>
 void SignalChain::applyResonance (Lanes* x, int n, const SampleControls& c) noexcept
 {
-    LocalBiquads<2> f (pairs, { resoHighPass, resoPeak });
-    for (int i = 0; i < n; ++i)
-        x[i] = f[1].process (f[0].process (x[i])) * c.resoCompGain;
+    if constexpr (std::is_same_v<Lanes, Stereo>)
+    {
+        Stereo y[tileSize];
+        runStaggered (resoHighPass, resoPeak, x, y, n, 1.0f, 1.0f);
+        for (int i = 0; i < n; ++i)
+            x[i] = y[i] * c.resoCompGain;
+    }
+    else
+    {
+        LocalBiquads<2> f (pairs, { resoHighPass, resoPeak });
+        for (int i = 0; i < n; ++i)
+            x[i] = f[1].process (f[0].process (x[i])) * c.resoCompGain;
+    }
+}
+
+void SignalChain::runStaggered (PairId first, PairId second, const Stereo* in, Stereo* out, int n, float firstGain,
+                                float secondGain) noexcept
+{
+    StaggeredBiquadPair filters (pairs[(size_t)first], pairs[(size_t)second]);
+    filters.process (in, out, n, firstGain, secondGain);
 }
 
 template <typename Lanes>
 void SignalChain::applyHiDrive (Lanes* x, Lanes* y, int n, const SampleControls& c) noexcept
 {
+    if constexpr (std::is_same_v<Lanes, Stereo>)
+    {
+        runStaggered (hiHighPass20, hiHighPass12, x, y, n, drivePad, c.hiDriveGain);
+        runStaggered (hiShelf220, hiBandPass, y, y, n, 1.0f, 1.0f);
+        LocalBiquads<1> f (pairs, { hiLowPass });
+        for (int i = 0; i < n; ++i)
+            y[i] = f[0].process (y[i]);
+    }
+    else
     {
         LocalBiquads<5> f (pairs, { hiHighPass20, hiHighPass12, hiShelf220, hiBandPass, hiLowPass });
         for (int i = 0; i < n; ++i)
@@ -937,9 +1063,7 @@ void SignalChain::publishMeters (float* const* channels, int used, int numSample
 {
     for (int ch = 0; ch < used; ++ch)
     {
-        float peak = 0.0f;
-        for (int i = 0; i < numSamples; ++i)
-            peak = std::max (peak, std::abs (channels[ch][i]));
+        const float peak = peakOf (channels[ch], numSamples);
 
         const float db = peak <= 1.0e-12f ? -100.0f : 20.0f * std::log10 (peak);
         // A level that is not a number would stick in the meter; keep the last good one.

@@ -201,6 +201,9 @@ private:
     void applyResonance (Lanes* x, int n, const SampleControls& controls) noexcept;
     template <typename Lanes>
     void applyHiDrive (Lanes* x, Lanes* y, int n, const SampleControls& controls) noexcept;
+    // Two filter pairs in series over a tile of stereo frames (in and out may be the same).
+    void runStaggered (PairId first, PairId second, const FilterPair::Stereo* in, FilterPair::Stereo* out, int n,
+                       float firstGain, float secondGain) noexcept;
     void applyOutputGain (float* const* channels, int used, int numSamples) noexcept;
     void applyLimiter (float* const* channels, int numChannels, int numSamples) noexcept;
     void applyDrift (float* const* channels, int numChannels, int numSamples) noexcept;

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "engine/FilterPair.h"
+
+// Two filter pairs in series, run in one four-lane register: lanes 0 and 1 hold the first
+// filter (both channels), lanes 2 and 3 the second, one sample behind. Each lane does exactly
+// the arithmetic of FilterPair::Biquad::process on its own filter, so the results are the same
+// bits as running the two filters one after the other; the register just does twice the work
+// per step. Copies the two biquads in on construction and writes them back on destruction.
+class StaggeredBiquadPair
+{
+public:
+    using Stereo = FilterPair::Stereo;
+
+    StaggeredBiquadPair (FilterPair& first, FilterPair& second) noexcept;
+    ~StaggeredBiquadPair();
+
+    // out[i] = second (secondGain * first (firstGain * in[i])) for i < n, lanes 0 and 1; lanes 2
+    // and 3 of out are 0. A gain of 1 leaves its input untouched, bit for bit. Built twice, with
+    // and without AVX2's three-operand instructions, chosen at load (same results either way).
+    void process (const Stereo* in, Stereo* out, int n, float firstGain, float secondGain) noexcept;
+
+private:
+    using Lanes = int __attribute__ ((vector_size (16)));
+
+    // Lanes 0, 1 of a, then lanes 0, 1 of b.
+    __attribute__ ((always_inline)) static Stereo lowHalf (Stereo a, Stereo b) noexcept { return __builtin_shuffle (a, b, Lanes { 0, 1, 4, 5 }); }
+    // Lanes 2, 3 of a, then lanes 2, 3 of b.
+    __attribute__ ((always_inline)) static Stereo highHalf (Stereo a, Stereo b) noexcept { return __builtin_shuffle (a, b, Lanes { 2, 3, 6, 7 }); }
+
+    // Coefficients and state, held in locals by process() so that its stores to out cannot be
+    // taken for stores to them.
+    struct Registers
+    {
+        Stereo b0, b1, b2, a1, a2, s1, s2;
+
+        __attribute__ ((always_inline)) Stereo step (Stereo x) noexcept
+        {
+            const Stereo y = (b0 * x) + s1;
+            s1 = (b1 * x) - (a1 * y) + s2;
+            s2 = (b2 * x) - (a2 * y);
+            return y;
+        }
+
+        // A step whose new state is taken only where pick chooses it (0-3: new, 4-7: old).
+        __attribute__ ((always_inline)) Stereo stepKeeping (Stereo x, Lanes pick) noexcept
+        {
+            const Stereo old1 = s1, old2 = s2;
+            const Stereo y = step (x);
+            s1 = __builtin_shuffle (s1, old1, pick);
+            s2 = __builtin_shuffle (s2, old2, pick);
+            return y;
+        }
+    };
+
+    Registers filters;
+    FilterPair& firstPair;
+    FilterPair& secondPair;
+};
