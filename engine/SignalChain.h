@@ -196,11 +196,17 @@ private:
     template <typename Lanes>
     void applyLowStage (Lanes* x, Lanes* y, int n, const SampleControls& controls) noexcept;
     template <typename Lanes>
-    void addLowDrive (Lanes* x, Lanes* y, int n, const SampleControls& controls) noexcept;
-    template <typename Lanes>
     void applyResonance (Lanes* x, int n, const SampleControls& controls) noexcept;
+    // A drive band: its five filters in series and the gains around them.
+    struct DriveBand
+    {
+        std::array<PairId, 5> filters;
+        float driveGain, compGain, mix;
+    };
+    static DriveBand lowBand (const SampleControls& controls) noexcept;
+    static DriveBand hiBand (const SampleControls& controls) noexcept;
     template <typename Lanes>
-    void applyHiDrive (Lanes* x, Lanes* y, int n, const SampleControls& controls) noexcept;
+    void addDriveBand (Lanes* x, Lanes* y, int n, const DriveBand& band) noexcept;
     // Two filter pairs in series over a tile of stereo frames (in and out may be the same).
     void runStaggered (PairId first, PairId second, const FilterPair::Stereo* in, FilterPair::Stereo* out, int n,
                        float firstGain, float secondGain) noexcept;
