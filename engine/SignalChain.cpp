@@ -22,7 +22,7 @@ constexpr int minimumBlockCapacity = 32768;
 constexpr int maximumPhaseDelay = 8192;
 constexpr int coefficientCadence = 16;
 constexpr int mixChunk = 64;
-constexpr int tileSize = 32;
+constexpr int tileSize = 64;
 
 constexpr float trafoDrive = 1.3031667f;
 constexpr float trafoScale = 0.7673615f;
