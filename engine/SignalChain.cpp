@@ -4,7 +4,7 @@
 #include "engine/FilterDesign.h"
 #include "engine/PreciseTanhDetail.h"
 #include "engine/StaggeredBiquadPair.h"
-#include "engine/StaggeredFiveBiquads.h"
+#include "engine/StaggeredBiquadChain.h"
 
 #include <cmath>
 #include <limits>
@@ -22,7 +22,8 @@ constexpr int minimumBlockCapacity = 32768;
 constexpr int maximumPhaseDelay = 8192;
 constexpr int coefficientCadence = 16;
 constexpr int mixChunk = 64;
-constexpr int tileSize = 64;
+constexpr int tileSize = 128;
+constexpr int shortestFusedRun = 32;
 
 constexpr float trafoDrive = 1.3031667f;
 constexpr float trafoScale = 0.7673615f;
@@ -777,9 +778,7 @@ void SignalChain::runCharacter (const SampleControls& c, float* left, float* rig
             applyTrafo (x, y, n, c);
         if (c.gritAmount > activityThreshold)
             applyGrit (x, y, n, c);
-        applyLowStage (x, y, n, c);
-        if (c.hiMix > activityThreshold)
-            addDriveBand (x, y, n, hiBand (c));
+        applyBassAndMain (x, y, n, c);
 
         storeTile (x, left + tileStart, right != nullptr ? right + tileStart : nullptr, n, outputScale);
     }
@@ -822,23 +821,41 @@ void SignalChain::applyGrit (Lanes* x, Lanes* y, int n, const SampleControls& c)
     }
 }
 
-// The LOW stage: the resonance always runs; the drive branch is added while the LOW mix is on,
-// before or after the resonance as bassResoPostDrive says.
+// The LOW stage, then the HI drive band while its mix is on. In the LOW stage the resonance
+// always runs; the LOW drive band is added while its mix is on, before or after the resonance as
+// bassResoPostDrive says. The resonance runs fused with whichever band follows it, except on
+// short runs, where filling and draining the longer stagger costs more than it saves.
 template <typename Lanes>
-void SignalChain::applyLowStage (Lanes* x, Lanes* y, int n, const SampleControls& c) noexcept
+void SignalChain::applyBassAndMain (Lanes* x, Lanes* y, int n, const SampleControls& c) noexcept
 {
-    const bool driveOn = c.lowMix > activityThreshold;
+    const bool lowOn = c.lowMix > activityThreshold;
+    const bool hiOn = c.hiMix > activityThreshold;
     if (resoPostDrive)
     {
-        if (driveOn)
+        if (lowOn)
             addDriveBand (x, y, n, lowBand (c));
-        applyResonance (x, n, c);
+        if (hiOn && n >= shortestFusedRun)
+            addResonanceAndBand (x, y, n, c, hiBand (c));
+        else if (hiOn)
+        {
+            applyResonance (x, n, c);
+            addDriveBand (x, y, n, hiBand (c));
+        }
+        else
+            applyResonance (x, n, c);
         return;
     }
 
-    applyResonance (x, n, c);
-    if (driveOn)
-        addDriveBand (x, y, n, lowBand (c));
+    if (lowOn && n >= shortestFusedRun)
+        addResonanceAndBand (x, y, n, c, lowBand (c));
+    else
+    {
+        applyResonance (x, n, c);
+        if (lowOn)
+            addDriveBand (x, y, n, lowBand (c));
+    }
+    if (hiOn)
+        addDriveBand (x, y, n, hiBand (c));
 }
 
 SignalChain::DriveBand SignalChain::lowBand (const SampleControls& c) noexcept
@@ -857,10 +874,8 @@ void SignalChain::addDriveBand (Lanes* x, Lanes* y, int n, const DriveBand& band
 {
     if constexpr (std::is_same_v<Lanes, Stereo>)
     {
-        const auto& f = band.filters;
-        StaggeredFiveBiquads filters ({ &pairs[(size_t)f[0]], &pairs[(size_t)f[1]], &pairs[(size_t)f[2]],
-                                        &pairs[(size_t)f[3]], &pairs[(size_t)f[4]] });
-        filters.process (x, y, n, drivePad, band.driveGain);
+        StaggeredBiquadChain filters (bandFilters (band));
+        filters.process (x, nullptr, y, n, { 1.0f, drivePad, band.driveGain });
     }
     else
     {
@@ -871,6 +886,36 @@ void SignalChain::addDriveBand (Lanes* x, Lanes* y, int n, const DriveBand& band
             y[i] = f[4].process (f[3].process (f[2].process (f[1].process (v))));
         }
     }
+    mixDriveBand (x, y, n, band);
+}
+
+// The resonance, then a drive band on its output: in one pass over the frames.
+template <typename Lanes>
+void SignalChain::addResonanceAndBand (Lanes* x, Lanes* y, int n, const SampleControls& c, const DriveBand& band) noexcept
+{
+    if constexpr (std::is_same_v<Lanes, Stereo>)
+    {
+        StaggeredBiquadChain filters ({ &pairs[(size_t)resoHighPass], &pairs[(size_t)resoPeak] }, bandFilters (band));
+        filters.process (x, x, y, n, { c.resoCompGain, drivePad, band.driveGain });
+        mixDriveBand (x, y, n, band);
+    }
+    else
+    {
+        applyResonance (x, n, c);
+        addDriveBand (x, y, n, band);
+    }
+}
+
+StaggeredBiquadChain::Band SignalChain::bandFilters (const DriveBand& band) noexcept
+{
+    const auto& f = band.filters;
+    return { &pairs[(size_t)f[0]], &pairs[(size_t)f[1]], &pairs[(size_t)f[2]], &pairs[(size_t)f[3]], &pairs[(size_t)f[4]] };
+}
+
+// The band's filtered signal y, saturated and added to x.
+template <typename Lanes>
+void SignalChain::mixDriveBand (Lanes* x, Lanes* y, int n, const DriveBand& band) noexcept
+{
     tanhInPlace (y, n);
     for (int i = 0; i < n; ++i)
         x[i] = x[i] + y[i] * driveMakeUp * band.compGain * band.mix;
