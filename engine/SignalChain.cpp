@@ -23,7 +23,6 @@ constexpr int maximumPhaseDelay = 8192;
 constexpr int coefficientCadence = 16;
 constexpr int mixChunk = 64;
 constexpr int tileSize = 128;
-constexpr int shortestFusedRun = 32;
 
 constexpr float trafoDrive = 1.3031667f;
 constexpr float trafoScale = 0.7673615f;
@@ -823,8 +822,7 @@ void SignalChain::applyGrit (Lanes* x, Lanes* y, int n, const SampleControls& c)
 
 // The LOW stage, then the HI drive band while its mix is on. In the LOW stage the resonance
 // always runs; the LOW drive band is added while its mix is on, before or after the resonance as
-// bassResoPostDrive says. The resonance runs fused with whichever band follows it, except on
-// short runs, where filling and draining the longer stagger costs more than it saves.
+// bassResoPostDrive says. The resonance runs fused with whichever band follows it.
 template <typename Lanes>
 void SignalChain::applyBassAndMain (Lanes* x, Lanes* y, int n, const SampleControls& c) noexcept
 {
@@ -834,26 +832,17 @@ void SignalChain::applyBassAndMain (Lanes* x, Lanes* y, int n, const SampleContr
     {
         if (lowOn)
             addDriveBand (x, y, n, lowBand (c));
-        if (hiOn && n >= shortestFusedRun)
+        if (hiOn)
             addResonanceAndBand (x, y, n, c, hiBand (c));
-        else if (hiOn)
-        {
-            applyResonance (x, n, c);
-            addDriveBand (x, y, n, hiBand (c));
-        }
         else
             applyResonance (x, n, c);
         return;
     }
 
-    if (lowOn && n >= shortestFusedRun)
+    if (lowOn)
         addResonanceAndBand (x, y, n, c, lowBand (c));
     else
-    {
         applyResonance (x, n, c);
-        if (lowOn)
-            addDriveBand (x, y, n, lowBand (c));
-    }
     if (hiOn)
         addDriveBand (x, y, n, hiBand (c));
 }
