@@ -4,6 +4,7 @@
 #include "engine/FilterDesign.h"
 #include "engine/PreciseTanhDetail.h"
 #include "engine/StaggeredBiquadPair.h"
+#include "engine/StaggeredBiquadChain.h"
 
 #include <cmath>
 #include <limits>
@@ -21,7 +22,7 @@ constexpr int minimumBlockCapacity = 32768;
 constexpr int maximumPhaseDelay = 8192;
 constexpr int coefficientCadence = 16;
 constexpr int mixChunk = 64;
-constexpr int tileSize = 32;
+constexpr int tileSize = 128;
 
 constexpr float trafoDrive = 1.3031667f;
 constexpr float trafoScale = 0.7673615f;
@@ -140,7 +141,7 @@ template <size_t N>
 class LocalBiquads
 {
 public:
-    LocalBiquads (std::array<FilterPair, SignalChain::numPairs>& pairs, const SignalChain::PairId (&ids)[N]) noexcept
+    LocalBiquads (std::array<FilterPair, SignalChain::numPairs>& pairs, const std::array<SignalChain::PairId, N>& ids) noexcept
     {
         for (size_t i = 0; i < N; ++i)
         {
@@ -776,9 +777,7 @@ void SignalChain::runCharacter (const SampleControls& c, float* left, float* rig
             applyTrafo (x, y, n, c);
         if (c.gritAmount > activityThreshold)
             applyGrit (x, y, n, c);
-        applyLowStage (x, y, n, c);
-        if (c.hiMix > activityThreshold)
-            applyHiDrive (x, y, n, c);
+        applyBassAndMain (x, y, n, c);
 
         storeTile (x, left + tileStart, right != nullptr ? right + tileStart : nullptr, n, outputScale);
     }
@@ -821,48 +820,94 @@ void SignalChain::applyGrit (Lanes* x, Lanes* y, int n, const SampleControls& c)
     }
 }
 
-// The LOW stage: the resonance always runs; the drive branch is added while the LOW mix is on,
-// before or after the resonance as bassResoPostDrive says.
+// The LOW stage, then the HI drive band while its mix is on. In the LOW stage the resonance
+// always runs; the LOW drive band is added while its mix is on, before or after the resonance as
+// bassResoPostDrive says. The resonance runs fused with whichever band follows it.
 template <typename Lanes>
-void SignalChain::applyLowStage (Lanes* x, Lanes* y, int n, const SampleControls& c) noexcept
+void SignalChain::applyBassAndMain (Lanes* x, Lanes* y, int n, const SampleControls& c) noexcept
 {
-    const bool driveOn = c.lowMix > activityThreshold;
+    const bool lowOn = c.lowMix > activityThreshold;
+    const bool hiOn = c.hiMix > activityThreshold;
     if (resoPostDrive)
     {
-        if (driveOn)
-            addLowDrive (x, y, n, c);
-        applyResonance (x, n, c);
+        if (lowOn)
+            addDriveBand (x, y, n, lowBand (c));
+        if (hiOn)
+            addResonanceAndBand (x, y, n, c, hiBand (c));
+        else
+            applyResonance (x, n, c);
         return;
     }
 
-    applyResonance (x, n, c);
-    if (driveOn)
-        addLowDrive (x, y, n, c);
+    if (lowOn)
+        addResonanceAndBand (x, y, n, c, lowBand (c));
+    else
+        applyResonance (x, n, c);
+    if (hiOn)
+        addDriveBand (x, y, n, hiBand (c));
+}
+
+SignalChain::DriveBand SignalChain::lowBand (const SampleControls& c) noexcept
+{
+    return { { lowHighPass20, lowHighPass12, lowShelf220, lowBandPass, lowLowPass }, c.lowDriveGain, c.lowCompGain,
+             c.lowMix };
+}
+
+SignalChain::DriveBand SignalChain::hiBand (const SampleControls& c) noexcept
+{
+    return { { hiHighPass20, hiHighPass12, hiShelf220, hiBandPass, hiLowPass }, c.hiDriveGain, c.hiCompGain, c.hiMix };
 }
 
 template <typename Lanes>
-void SignalChain::addLowDrive (Lanes* x, Lanes* y, int n, const SampleControls& c) noexcept
+void SignalChain::addDriveBand (Lanes* x, Lanes* y, int n, const DriveBand& band) noexcept
 {
     if constexpr (std::is_same_v<Lanes, Stereo>)
     {
-        runStaggered (lowHighPass20, lowHighPass12, x, y, n, drivePad, c.lowDriveGain);
-        runStaggered (lowShelf220, lowBandPass, y, y, n, 1.0f, 1.0f);
-        LocalBiquads<1> f (pairs, { lowLowPass });
-        for (int i = 0; i < n; ++i)
-            y[i] = f[0].process (y[i]);
+        StaggeredBiquadChain filters (bandFilters (band));
+        filters.process (x, nullptr, y, n, { 1.0f, drivePad, band.driveGain });
     }
     else
     {
-        LocalBiquads<5> f (pairs, { lowHighPass20, lowHighPass12, lowShelf220, lowBandPass, lowLowPass });
+        LocalBiquads<5> f (pairs, band.filters);
         for (int i = 0; i < n; ++i)
         {
-            const Lanes v = f[0].process (drivePad * x[i]) * c.lowDriveGain;
+            const Lanes v = f[0].process (drivePad * x[i]) * band.driveGain;
             y[i] = f[4].process (f[3].process (f[2].process (f[1].process (v))));
         }
     }
+    mixDriveBand (x, y, n, band);
+}
+
+// The resonance, then a drive band on its output: in one pass over the frames.
+template <typename Lanes>
+void SignalChain::addResonanceAndBand (Lanes* x, Lanes* y, int n, const SampleControls& c, const DriveBand& band) noexcept
+{
+    if constexpr (std::is_same_v<Lanes, Stereo>)
+    {
+        StaggeredBiquadChain filters ({ &pairs[(size_t)resoHighPass], &pairs[(size_t)resoPeak] }, bandFilters (band));
+        filters.process (x, x, y, n, { c.resoCompGain, drivePad, band.driveGain });
+        mixDriveBand (x, y, n, band);
+    }
+    else
+    {
+        applyResonance (x, n, c);
+        addDriveBand (x, y, n, band);
+    }
+}
+
+StaggeredBiquadChain::Band SignalChain::bandFilters (const DriveBand& band) noexcept
+{
+    const auto& f = band.filters;
+    return { &pairs[(size_t)f[0]], &pairs[(size_t)f[1]], &pairs[(size_t)f[2]], &pairs[(size_t)f[3]], &pairs[(size_t)f[4]] };
+}
+
+// The band's filtered signal y, saturated and added to x.
+template <typename Lanes>
+void SignalChain::mixDriveBand (Lanes* x, Lanes* y, int n, const DriveBand& band) noexcept
+{
     tanhInPlace (y, n);
     for (int i = 0; i < n; ++i)
-        x[i] = x[i] + y[i] * driveMakeUp * c.lowCompGain * c.lowMix;
+        x[i] = x[i] + y[i] * driveMakeUp * band.compGain * band.mix;
 }
 
 template <typename Lanes>
@@ -888,31 +933,6 @@ void SignalChain::runStaggered (PairId first, PairId second, const Stereo* in, S
 {
     StaggeredBiquadPair filters (pairs[(size_t)first], pairs[(size_t)second]);
     filters.process (in, out, n, firstGain, secondGain);
-}
-
-template <typename Lanes>
-void SignalChain::applyHiDrive (Lanes* x, Lanes* y, int n, const SampleControls& c) noexcept
-{
-    if constexpr (std::is_same_v<Lanes, Stereo>)
-    {
-        runStaggered (hiHighPass20, hiHighPass12, x, y, n, drivePad, c.hiDriveGain);
-        runStaggered (hiShelf220, hiBandPass, y, y, n, 1.0f, 1.0f);
-        LocalBiquads<1> f (pairs, { hiLowPass });
-        for (int i = 0; i < n; ++i)
-            y[i] = f[0].process (y[i]);
-    }
-    else
-    {
-        LocalBiquads<5> f (pairs, { hiHighPass20, hiHighPass12, hiShelf220, hiBandPass, hiLowPass });
-        for (int i = 0; i < n; ++i)
-        {
-            const Lanes v = f[0].process (drivePad * x[i]) * c.hiDriveGain;
-            y[i] = f[4].process (f[3].process (f[2].process (f[1].process (v))));
-        }
-    }
-    tanhInPlace (y, n);
-    for (int i = 0; i < n; ++i)
-        x[i] = x[i] + y[i] * driveMakeUp * c.hiCompGain * c.hiMix;
 }
 
 //==============================================================================

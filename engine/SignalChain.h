@@ -3,6 +3,7 @@
 #include "engine/ChainMathDetail.h"
 #include "engine/FilterPair.h"
 #include "engine/ParameterIds.h"
+#include "engine/StaggeredBiquadChain.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>
@@ -194,13 +195,24 @@ private:
     template <typename Lanes>
     void applyGrit (Lanes* x, Lanes* y, int n, const SampleControls& controls) noexcept;
     template <typename Lanes>
-    void applyLowStage (Lanes* x, Lanes* y, int n, const SampleControls& controls) noexcept;
-    template <typename Lanes>
-    void addLowDrive (Lanes* x, Lanes* y, int n, const SampleControls& controls) noexcept;
+    void applyBassAndMain (Lanes* x, Lanes* y, int n, const SampleControls& controls) noexcept;
     template <typename Lanes>
     void applyResonance (Lanes* x, int n, const SampleControls& controls) noexcept;
+    // A drive band: its five filters in series and the gains around them.
+    struct DriveBand
+    {
+        std::array<PairId, 5> filters;
+        float driveGain, compGain, mix;
+    };
+    static DriveBand lowBand (const SampleControls& controls) noexcept;
+    static DriveBand hiBand (const SampleControls& controls) noexcept;
     template <typename Lanes>
-    void applyHiDrive (Lanes* x, Lanes* y, int n, const SampleControls& controls) noexcept;
+    void addDriveBand (Lanes* x, Lanes* y, int n, const DriveBand& band) noexcept;
+    template <typename Lanes>
+    void addResonanceAndBand (Lanes* x, Lanes* y, int n, const SampleControls& controls, const DriveBand& band) noexcept;
+    template <typename Lanes>
+    void mixDriveBand (Lanes* x, Lanes* y, int n, const DriveBand& band) noexcept;
+    StaggeredBiquadChain::Band bandFilters (const DriveBand& band) noexcept;
     // Two filter pairs in series over a tile of stereo frames (in and out may be the same).
     void runStaggered (PairId first, PairId second, const FilterPair::Stereo* in, FilterPair::Stereo* out, int n,
                        float firstGain, float secondGain) noexcept;
