@@ -2,6 +2,8 @@
 
 #include "engine/ZorvathAudioProcessor.h"
 
+#include <cmath>
+
 // The parameter settings the benchmarks and the instruction-count driver run.
 namespace BenchCases
 {
@@ -32,6 +34,14 @@ inline void everythingOff (ZorvathAudioProcessor& p)
     set (p, ParameterIds::big, 0.0f);
     set (p, ParameterIds::bassAmplitude, 0.0f);
     set (p, ParameterIds::clipMode, 0.0f);
+}
+
+// The same stereo test signal for every run: two slightly offset sines at -10 dBFS.
+inline void fillTestSignal (juce::AudioBuffer<float>& source)
+{
+    for (int ch = 0; ch < source.getNumChannels(); ++ch)
+        for (int i = 0; i < source.getNumSamples(); ++i)
+            source.setSample (ch, i, 0.3f * std::sin (0.031f * static_cast<float> (i + ch)));
 }
 
 // Sweeps both centre frequencies over 64 blocks.

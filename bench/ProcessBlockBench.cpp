@@ -23,9 +23,7 @@ void runProcessBlock (benchmark::State& state, const Setup& setup, bool automate
     processor.prepareToPlay (sampleRate, blockSize);
 
     juce::AudioBuffer<float> source (2, blockSize), buffer (2, blockSize);
-    for (int ch = 0; ch < 2; ++ch)
-        for (int i = 0; i < blockSize; ++i)
-            source.setSample (ch, i, 0.3f * std::sin (0.031f * static_cast<float> (i + ch)));
+    BenchCases::fillTestSignal (source);
 
     juce::MidiBuffer midi;
     int block = 0;

@@ -29,13 +29,13 @@ __attribute__ ((always_inline)) inline Stereo highThenLow (Stereo a, Stereo b) n
 
 Registers joined (const FilterPair::Biquad& a, const FilterPair::Biquad& b) noexcept
 {
-    return { lowHalves (a.b0, b.b0), lowHalves (a.b1, b.b1), lowHalves (a.b2, b.b2), lowHalves (a.a1, b.a1),
-             lowHalves (a.a2, b.a2), lowHalves (a.s1, b.s1), lowHalves (a.s2, b.s2) };
+    return { { lowHalves (a.b0, b.b0), lowHalves (a.b1, b.b1), lowHalves (a.b2, b.b2), lowHalves (a.a1, b.a1),
+               lowHalves (a.a2, b.a2), lowHalves (a.s1, b.s1), lowHalves (a.s2, b.s2) } };
 }
 
 Registers alone (const FilterPair::Biquad& a) noexcept
 {
-    return { a.b0, a.b1, a.b2, a.a1, a.a2, a.s1, a.s2 };
+    return { { a.b0, a.b1, a.b2, a.a1, a.a2, a.s1, a.s2 } };
 }
 
 // Step t runs filter k on frame t - k: only lanes whose frame lies inside the block may move on.

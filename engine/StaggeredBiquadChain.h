@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/BiquadRegister.h"
 #include "engine/FilterPair.h"
 
 #include <array>
@@ -39,20 +40,8 @@ public:
     // without AVX2's three-operand instructions, chosen at load (same results either way).
     void process (const Stereo* in, Stereo* frontOut, Stereo* out, int n, Gains gains) noexcept;
 
-    // Coefficients and state of one register's filters, held in locals by process() so that its
-    // stores to out cannot be taken for stores to them.
-    struct Registers
+    struct Registers : BiquadRegister
     {
-        Stereo b0, b1, b2, a1, a2, s1, s2;
-
-        __attribute__ ((always_inline)) Stereo step (Stereo x) noexcept
-        {
-            const Stereo y = (b0 * x) + s1;
-            s1 = (b1 * x) - (a1 * y) + s2;
-            s2 = (b2 * x) - (a2 * y);
-            return y;
-        }
-
         // A step whose new state is taken only in the lanes where keep is all ones.
         __attribute__ ((always_inline)) Stereo stepWhere (Stereo x, Lanes keep) noexcept
         {

@@ -20,8 +20,8 @@ StaggeredBiquadPair::StaggeredBiquadPair (FilterPair& first, FilterPair& second)
 {
     const auto& f = first.biquad;
     const auto& s = second.biquad;
-    filters = Registers { join (f.b0, s.b0), join (f.b1, s.b1), join (f.b2, s.b2), join (f.a1, s.a1),
-                          join (f.a2, s.a2), join (f.s1, s.s1), join (f.s2, s.s2) };
+    filters = Registers { { join (f.b0, s.b0), join (f.b1, s.b1), join (f.b2, s.b2), join (f.a1, s.a1),
+                            join (f.a2, s.a2), join (f.s1, s.s1), join (f.s2, s.s2) } };
 }
 
 StaggeredBiquadPair::~StaggeredBiquadPair()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/BiquadRegister.h"
 #include "engine/FilterPair.h"
 
 // Two filter pairs in series, run in one four-lane register: lanes 0 and 1 hold the first
@@ -28,20 +29,8 @@ private:
     // Lanes 2, 3 of a, then lanes 2, 3 of b.
     __attribute__ ((always_inline)) static Stereo highHalf (Stereo a, Stereo b) noexcept { return __builtin_shuffle (a, b, Lanes { 2, 3, 6, 7 }); }
 
-    // Coefficients and state, held in locals by process() so that its stores to out cannot be
-    // taken for stores to them.
-    struct Registers
+    struct Registers : BiquadRegister
     {
-        Stereo b0, b1, b2, a1, a2, s1, s2;
-
-        __attribute__ ((always_inline)) Stereo step (Stereo x) noexcept
-        {
-            const Stereo y = (b0 * x) + s1;
-            s1 = (b1 * x) - (a1 * y) + s2;
-            s2 = (b2 * x) - (a2 * y);
-            return y;
-        }
-
         // A step whose new state is taken only where pick chooses it (0-3: new, 4-7: old).
         __attribute__ ((always_inline)) Stereo stepKeeping (Stereo x, Lanes pick) noexcept
         {
