@@ -650,13 +650,19 @@ SignalChain::SampleControls SignalChain::sampleControls (const Values& v, const 
     c.resoCompGain = converted (resoCompSmoother, ramping[resoCompSmoother], start.resoCompGain);
     c.trafo = v[trafoSmoother];
 
+    // A drive band's gains are only worked out while its mix lets it be heard.
+    const auto bandGains = [&] (SmootherId mix, SmootherId drive, SmootherId comp, float& driveGain, float& compGain,
+                                float startDriveGain, float startCompGain)
+    {
+        const bool active = v[mix] > activityThreshold;
+        const bool mixRamps = ramping[mix];
+        driveGain = active ? converted (drive, ramping[drive] || mixRamps, startDriveGain) : 1.0f;
+        compGain = active ? converted (comp, ramping[comp] || mixRamps, startCompGain) : 1.0f;
+    };
+
     c.lowMix = v[lowMixSmoother];
-    const bool lowActive = c.lowMix > activityThreshold;
-    const bool lowMixRamps = ramping[lowMixSmoother];
-    c.lowDriveGain =
-        lowActive ? converted (lowDriveSmoother, ramping[lowDriveSmoother] || lowMixRamps, start.lowDriveGain) : 1.0f;
-    c.lowCompGain =
-        lowActive ? converted (lowCompSmoother, ramping[lowCompSmoother] || lowMixRamps, start.lowCompGain) : 1.0f;
+    bandGains (lowMixSmoother, lowDriveSmoother, lowCompSmoother, c.lowDriveGain, c.lowCompGain, start.lowDriveGain,
+               start.lowCompGain);
 
     const float grit = v[gritSmoother];
     const bool gritRamps = ramping[gritSmoother];
@@ -678,12 +684,8 @@ SignalChain::SampleControls SignalChain::sampleControls (const Values& v, const 
     c.gritBias = v[gritBiasSmoother];
 
     c.hiMix = v[hiMixSmoother];
-    const bool hiActive = c.hiMix > activityThreshold;
-    const bool hiMixRamps = ramping[hiMixSmoother];
-    c.hiDriveGain =
-        hiActive ? converted (hiDriveSmoother, ramping[hiDriveSmoother] || hiMixRamps, start.hiDriveGain) : 1.0f;
-    c.hiCompGain =
-        hiActive ? converted (hiCompSmoother, ramping[hiCompSmoother] || hiMixRamps, start.hiCompGain) : 1.0f;
+    bandGains (hiMixSmoother, hiDriveSmoother, hiCompSmoother, c.hiDriveGain, c.hiCompGain, start.hiDriveGain,
+               start.hiCompGain);
     return c;
 }
 
