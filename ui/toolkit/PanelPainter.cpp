@@ -110,14 +110,23 @@ void drawShadow (juce::Graphics& g, const PanelShadow& shadow, juce::Rectangle<f
         juce::jmax (1, juce::roundToInt (juce::jmax (0.0f, bounds.getWidth() + 2.0f * shadow.spread)));
     const int height =
         juce::jmax (1, juce::roundToInt (juce::jmax (0.0f, bounds.getHeight() + 2.0f * shadow.spread)));
-    const auto image = getCachedShadowImage (width, height, shadow.colour, shadow.blurRadius, cornerRadius);
+    // Shadows are black with the style's alpha whatever colour the caller's context holds: a
+    // component's paint inherits the last colour its parent set, which must not tint the
+    // shadows. A black image drawn plainly gives the pixels the mask fill would give with a black
+    // brush, at a fraction of the cost of JUCE's image-alpha clip.
+    const auto black = juce::Colours::black.withAlpha (shadow.colour.getAlpha());
+    const auto image = getCachedShadowImage (width, height, black, shadow.blurRadius, cornerRadius);
 
     const int pad = PanelPainterDetail::shadowPadding (shadow.blurRadius);
     const int drawX = juce::roundToInt (bounds.getX() - shadow.spread) - pad;
     const int drawY = juce::roundToInt (bounds.getY() - shadow.spread + shadow.offsetY) - pad;
 
     if (image.isValid() && !g.getClipBounds().isEmpty())
-        g.drawImageAt (image, drawX, drawY, true);
+    {
+        g.setColour (juce::Colours::black); // full opacity for the image; restored by the caller's state
+        g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+        g.drawImageAt (image, drawX, drawY, false);
+    }
 }
 } // namespace
 
