@@ -171,3 +171,32 @@ TEST (PanelPainter, TinyBoundsPaintWithoutNegativeSizes)
         EXPECT_TRUE (image.isValid());
     }
 }
+
+// A 200 % window paints the shadow from an image made at that scale: the same look, sharper.
+TEST (PanelPainter, ScaledContextGivesTheSameLook)
+{
+    const auto paintAt = [] (float scale)
+    {
+        return render (juce::roundToInt (240 * scale), juce::roundToInt (160 * scale),
+                       [scale] (juce::Graphics& g)
+                       {
+                           g.addTransform (juce::AffineTransform::scale (scale));
+                           paintDialogPanel (g, makeStandardPanelStyle(), {20.0f, 20.0f, 200.0f, 120.0f});
+                       });
+    };
+    const auto single = paintAt (1.0f);
+    const auto twice = paintAt (2.0f);
+    const auto cached = PanelPainterDetail::shadowCacheSize();
+    EXPECT_EQ (countDifferentPixels (paintAt (2.0f), twice), 0);
+    EXPECT_EQ (PanelPainterDetail::shadowCacheSize(), cached);
+
+    int checked = 0;
+    for (int y = 30; y < 130; y += 7)
+        for (int x = 30; x < 210; x += 11)
+        {
+            EXPECT_TRUE (isCloseTo (twice.getPixelAt (2 * x, 2 * y), single.getPixelAt (x, y), 6))
+                << x << "," << y;
+            ++checked;
+        }
+    EXPECT_GT (checked, 100);
+}
