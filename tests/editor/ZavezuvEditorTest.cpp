@@ -164,6 +164,46 @@ TEST_F (ZavezuvEditorTest, DisplayTooSmallSettlesOnTheLargestSizeThatFitsAndKeep
     EXPECT_EQ (rowFor (200), nullptr);
 }
 
+namespace
+{
+struct SizeRecorder : juce::ComponentListener
+{
+    void componentMovedOrResized (juce::Component& c, bool, bool wasResized) override
+    {
+        if (wasResized)
+            sizes.push_back ({c.getWidth(), c.getHeight()});
+    }
+
+    long count (juce::Point<int> size) const { return std::count (sizes.begin(), sizes.end(), size); }
+
+    std::vector<juce::Point<int>> sizes;
+};
+} // namespace
+
+// A host that keeps a too large window: the smaller size is asked for once, not on every check.
+TEST_F (ZavezuvEditorTest, TooLargeSizeIsShrunkOnceWhenTheHostRefusesTheSmallerOne)
+{
+    storePercentText (productName, "200");
+    makeEditor (processor, 1000, 600);
+    SizeRecorder recorder;
+    editor->addComponentListener (&recorder);
+    openWindow (FakeHost::Mode::ignoresRequests);
+
+    settle();
+    ASSERT_EQ (recorder.count ({1500, 900}), 1);
+
+    for (int i = 0; i < 5; ++i)
+    {
+        advance (1600);
+        settle();
+    }
+
+    EXPECT_EQ (recorder.count ({1500, 900}), 1);
+    EXPECT_EQ (surface().getCurrentPercent(), 200) << "follows what the host shows";
+    EXPECT_EQ (storedPercentText (productName), "200");
+    editor->removeComponentListener (&recorder);
+}
+
 TEST_F (ZavezuvEditorTest, HostThatIgnoresARequestIsFollowedAgainAfter1500ms)
 {
     makeEditor (processor);
@@ -444,4 +484,19 @@ TEST_F (ZavezuvEditorTest, ContentThatChangesSizeIsShownAtTheSameScale)
     EXPECT_EQ (editorSize(), juce::Point<int> (1500, 900));
     settle();
     EXPECT_EQ (surface().getCurrentPercent(), 150);
+}
+
+TEST_F (ZavezuvEditorTest, HidingTheWindowClosesTheMenuAtOnce)
+{
+    makeEditor (processor);
+    openWindow (FakeHost::Mode::follows);
+    settle();
+    openMenuAndFinishFade();
+
+    host->setVisible (false);
+    tick();
+
+    EXPECT_EQ (surface().getMenuState(), Surface::menuClosed);
+    EXPECT_EQ (surface().getMenuBox(), nullptr);
+    EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
 }
