@@ -23,8 +23,8 @@ protected:
     {
         auto newContent = std::make_unique<ContentEditor> (p, width, height);
         content = newContent.get();
-        editor =
-            std::make_unique<zixZavezuv::Editor> (p, std::move (newContent), productName, juce::Font (18.0f));
+        editor = std::make_unique<zixZavezuv::Editor> (p, std::move (newContent), productName,
+                                                       makeMontserratMediumFont (18.0f));
         // Time starts where the constructor's request was made and moves only when a test says.
         fakeNowMs = juce::Time::getMillisecondCounterHiRes() + 1.0;
         surface().setClock ([this] { return fakeNowMs; });
