@@ -500,3 +500,24 @@ TEST_F (ZavezuvEditorTest, HidingTheWindowClosesTheMenuAtOnce)
     EXPECT_EQ (surface().getMenuBox(), nullptr);
     EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
 }
+
+// Root ignores permissions, so the settings folder is made unusable by a plain file in its place.
+TEST_F (ZavezuvEditorTest, SizeIsStillAppliedWhenTheSettingsCannotBeWritten)
+{
+    const auto folder = settingsFile (productName).getParentDirectory();
+    folder.deleteRecursively();
+    folder.getParentDirectory().createDirectory();
+    ASSERT_TRUE (folder.replaceWithText ("not a folder"));
+
+    makeEditor (processor);
+    openWindow (FakeHost::Mode::follows);
+    settle();
+    openMenuAndFinishFade();
+    clickOn (*host, *rowFor (150));
+    settle();
+
+    EXPECT_EQ (surface().getCurrentPercent(), 150);
+    EXPECT_EQ (editorSize(), juce::Point<int> (1344, 792));
+    EXPECT_TRUE (folder.existsAsFile());
+    folder.deleteFile();
+}
