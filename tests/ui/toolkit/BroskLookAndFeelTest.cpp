@@ -1,5 +1,6 @@
 #include "ui/toolkit/ControlTestSupport.h"
 
+#include "resources/artwork/ArtworkLayout.h"
 #include "ui/toolkit/BroskLookAndFeel.h"
 #include "ui/toolkit/EmbeddedTypefaces.h"
 
@@ -201,6 +202,26 @@ TEST_P (FaderThumb, SitsAtTheValuesPlaceOnTheTrack)
 INSTANTIATE_TEST_SUITE_P (BroskLookAndFeel, FaderThumb,
                           ::testing::Values (ThumbCase{0.0, 1.0f}, ThumbCase{0.5, 1.0f}, ThumbCase{1.0, 1.0f},
                                              ThumbCase{0.37, 1.0f}, ThumbCase{1.0, 2.0f}));
+
+// The background art marks the fader's travel with ticks; the thumb must reach the first and
+// the last tick at 0 and 100 %.
+TEST (BroskLookAndFeelLinear, ThumbTravelsBetweenTheArtsEndTicks)
+{
+    namespace layout = Tovrin::artwork::layout;
+    EmbeddedLook look;
+    for (const auto& seat : { layout::lowDriveFader, layout::highDriveFader })
+    {
+        auto fader = makeFader (look, "sliderBlue", 0.0, juce::Slider::LinearHorizontal, (int) seat.getWidth(),
+                                (int) seat.getHeight());
+        EXPECT_EQ ((float) look.getSliderThumbRadius (*fader), layout::faderTrackInset);
+
+        const auto firstTick = layout::faderTrackInset + layout::thumbWidth * 0.5f;
+        EXPECT_NEAR (opaqueBounds (snapshot (*fader)).getCentreX(), firstTick, 1.0f);
+
+        fader->setValue (100.0, juce::dontSendNotification);
+        EXPECT_NEAR (opaqueBounds (snapshot (*fader)).getCentreX(), seat.getWidth() - firstTick, 1.0f);
+    }
+}
 
 TEST (BroskLookAndFeelLinear, SkewedRangePlacesTheThumbByProportion)
 {
