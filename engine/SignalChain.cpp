@@ -223,6 +223,25 @@ inline Stereo guardFour (Stereo x) noexcept
     return (Stereo)((Mask)x & ((x - x) == 0.0f));
 }
 
+// A staged sample is held within this magnitude, far above any real level: a finite but huge
+// host sample must not be carried past the largest float by the gains ahead of the filters (an
+// infinity there turns their state into NaN for good). Nothing inside the chain overflows from
+// this level, the grit's squared term included.
+constexpr float stagedLimit = 1.0e9f;
+
+inline float limitStaged (float x) noexcept
+{
+    return std::min (std::max (x, -stagedLimit), stagedLimit);
+}
+
+inline Stereo limitStaged (Stereo x) noexcept
+{
+    const Stereo high { stagedLimit, stagedLimit, stagedLimit, stagedLimit };
+    const Stereo low = -high;
+    x = x < low ? low : x;
+    return x > high ? high : x;
+}
+
 template <typename Lanes>
 void loadTile (Lanes* x, const float* left, const float* right, int n, float gain) noexcept
 {
@@ -232,8 +251,8 @@ void loadTile (Lanes* x, const float* left, const float* right, int n, float gai
         const Stereo zero {};
         for (; i + 3 < n; i += 4)
         {
-            const Stereo l = guardFour (loadFour (left + i)) * gain;
-            const Stereo r = guardFour (loadFour (right + i)) * gain;
+            const Stereo l = limitStaged (guardFour (loadFour (left + i)) * gain);
+            const Stereo r = limitStaged (guardFour (loadFour (right + i)) * gain);
             const Stereo low = VectorLanes::shuffle<0, 4, 1, 5> (l, r);
             const Stereo high = VectorLanes::shuffle<2, 6, 3, 7> (l, r);
             x[i] = VectorLanes::shuffle<0, 1, 4, 5> (low, zero);
@@ -243,7 +262,7 @@ void loadTile (Lanes* x, const float* left, const float* right, int n, float gai
         }
     }
     for (; i < n; ++i)
-        x[i] = loadFrame<Lanes> (left, right, i) * gain;
+        x[i] = limitStaged (loadFrame<Lanes> (left, right, i) * gain);
 }
 
 template <typename Lanes>
@@ -264,22 +283,44 @@ void storeTile (const Lanes* x, float* left, float* right, int n, float gain) no
         storeFrame (gain * x[i], left, right, i);
 }
 
-// The largest |x|, NaNs ignored, four running maxima at a time: the maximum is the same
-// whichever way the samples are grouped.
-inline float peakOf (const float* samples, int n) noexcept
+struct GuardedPeak
+{
+    float peak;
+    bool hadNonFinite;
+};
+
+// Replaces every infinite or NaN sample by 0 and finds the largest |x| of the result, four
+// samples at a time: the maximum is the same whichever way the samples are grouped.
+inline GuardedPeak guardAndMeasure (float* samples, int n) noexcept
 {
     const Mask magnitudeBits { 0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF };
     Stereo peaks {};
+    Mask finite { -1, -1, -1, -1 };
     int i = 0;
     for (; i + 3 < n; i += 4)
     {
-        const Stereo a = (Stereo)((Mask)loadFour (samples + i) & magnitudeBits);
+        const Stereo x = loadFour (samples + i);
+        const Mask isFinite = (x - x) == 0.0f;
+        finite &= isFinite;
+        const Stereo a = (Stereo)((Mask)x & magnitudeBits & isFinite);
+        storeFour (samples + i, (Stereo)((Mask)x & isFinite));
         peaks = peaks < a ? a : peaks;
     }
+    bool hadNonFinite = (finite[0] & finite[1] & finite[2] & finite[3]) == 0;
     float peak = std::max ({ peaks[0], peaks[1], peaks[2], peaks[3] });
     for (; i < n; ++i)
+    {
+        hadNonFinite = hadNonFinite || !std::isfinite (samples[i]);
+        samples[i] = guard (samples[i]);
         peak = std::max (peak, std::abs (samples[i]));
-    return peak;
+    }
+    return { peak, hadNonFinite };
+}
+
+inline bool isFinite (Stereo v) noexcept
+{
+    const Mask finite = (v - v) == 0.0f;
+    return (finite[0] & finite[1] & finite[2] & finite[3]) != 0;
 }
 
 inline float sanitisedDelay (float d, int maximum) noexcept
@@ -563,7 +604,8 @@ void SignalChain::processPass (float* const* channels, int numChannels, int numS
         applyDrift (channels, numChannels, numSamples);
     applyPhaseDelay (channels, numChannels, numSamples);
     applyMix (channels, used, numSamples);
-    publishMeters (channels, used, numSamples);
+    guardOutputAndMeter (channels, used, numSamples);
+    resetNonFiniteState();
 }
 
 void SignalChain::updateTargets (float fs) noexcept
@@ -1082,11 +1124,13 @@ void SignalChain::applyMix (float* const* channels, int used, int numSamples) no
     }
 }
 
-void SignalChain::publishMeters (float* const* channels, int used, int numSamples) noexcept
+void SignalChain::guardOutputAndMeter (float* const* channels, int used, int numSamples) noexcept
 {
+    bool hadNonFinite = false;
     for (int ch = 0; ch < used; ++ch)
     {
-        const float peak = peakOf (channels[ch], numSamples);
+        const auto [peak, nonFinite] = guardAndMeasure (channels[ch], numSamples);
+        hadNonFinite = hadNonFinite || nonFinite;
 
         const float db = peak <= 1.0e-12f ? -100.0f : 20.0f * std::log10 (peak);
         // A level that is not a number would stick in the meter; keep the last good one.
@@ -1094,4 +1138,28 @@ void SignalChain::publishMeters (float* const* channels, int used, int numSample
             connections.peakLevelDb[(size_t)ch].store (db, std::memory_order_relaxed);
     }
     connections.meterUpdateCount.fetch_add (1);
+
+    // Whatever made the wet signal non-finite may still sit in the phase delay's buffer.
+    if (hadNonFinite)
+        phaseDelayLine.reset();
+}
+
+// The host never hears a non-finite sample, and the chain recovers by itself: state that is no
+// longer finite starts afresh. A few dozen comparisons per block; nothing to do in normal use.
+void SignalChain::resetNonFiniteState() noexcept
+{
+    for (auto& pair : pairs)
+        if (!isFinite (pair.biquad.s1) || !isFinite (pair.biquad.s2))
+            resetFilterPair (pair);
+
+    for (auto& gain : limiterGain)
+        if (!std::isfinite (gain))
+            gain = 1.0f;
+
+    for (auto& smoother : smoothers)
+        if (!std::isfinite (smoother.getCurrentValue()))
+        {
+            const float target = smoother.getTargetValue();
+            smoother.setCurrentAndTargetValue (std::isfinite (target) ? target : 0.0f);
+        }
 }

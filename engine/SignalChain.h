@@ -221,7 +221,8 @@ private:
     void applyDrift (float* const* channels, int numChannels, int numSamples) noexcept;
     void applyPhaseDelay (float* const* channels, int numChannels, int numSamples) noexcept;
     void applyMix (float* const* channels, int used, int numSamples) noexcept;
-    void publishMeters (float* const* channels, int used, int numSamples) noexcept;
+    void guardOutputAndMeter (float* const* channels, int used, int numSamples) noexcept;
+    void resetNonFiniteState() noexcept;
 
     Connections connections;
 

@@ -12,8 +12,8 @@
 namespace
 {
 thread_local bool watching = false;
-std::atomic<int> allocations{0};
-std::atomic<int> locks{0};
+std::atomic<int> allocations { 0 };
+std::atomic<int> locks { 0 };
 
 void noteAllocation() noexcept
 {
@@ -56,8 +56,7 @@ extern "C"
     int pthread_mutex_lock (pthread_mutex_t* mutex)
     {
         noteLock();
-        static const auto next =
-            reinterpret_cast<int (*) (pthread_mutex_t*)> (dlsym (RTLD_NEXT, "pthread_mutex_lock"));
+        static const auto next = reinterpret_cast<int (*) (pthread_mutex_t*)> (dlsym (RTLD_NEXT, "pthread_mutex_lock"));
         return next (mutex);
     }
 
