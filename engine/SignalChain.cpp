@@ -23,7 +23,6 @@ constexpr int minimumBlockCapacity = 32768;
 constexpr int maximumPhaseDelay = 8192;
 constexpr int coefficientCadence = 16;
 constexpr int mixChunk = 64;
-constexpr int tileSize = 128;
 
 constexpr float trafoDrive = 1.3031667f;
 constexpr float trafoScale = 0.7673615f;
@@ -242,8 +241,9 @@ inline Stereo limitStaged (Stereo x) noexcept
     return x > high ? high : x;
 }
 
+// x = the guarded input times gains, frame by frame.
 template <typename Lanes>
-void loadTile (Lanes* x, const float* left, const float* right, int n, float gain) noexcept
+void loadTile (Lanes* x, const float* left, const float* right, int n, const float* gains) noexcept
 {
     int i = 0;
     if constexpr (std::is_same_v<Lanes, Stereo>)
@@ -251,6 +251,7 @@ void loadTile (Lanes* x, const float* left, const float* right, int n, float gai
         const Stereo zero {};
         for (; i + 3 < n; i += 4)
         {
+            const Stereo gain = loadFour (gains + i);
             const Stereo l = limitStaged (guardFour (loadFour (left + i)) * gain);
             const Stereo r = limitStaged (guardFour (loadFour (right + i)) * gain);
             const Stereo low = VectorLanes::shuffle<0, 4, 1, 5> (l, r);
@@ -262,11 +263,12 @@ void loadTile (Lanes* x, const float* left, const float* right, int n, float gai
         }
     }
     for (; i < n; ++i)
-        x[i] = limitStaged (loadFrame<Lanes> (left, right, i) * gain);
+        x[i] = limitStaged (loadFrame<Lanes> (left, right, i) * gains[i]);
 }
 
+// The output samples are gains times x, frame by frame.
 template <typename Lanes>
-void storeTile (const Lanes* x, float* left, float* right, int n, float gain) noexcept
+void storeTile (const Lanes* x, float* left, float* right, int n, const float* gains) noexcept
 {
     int i = 0;
     if constexpr (std::is_same_v<Lanes, Stereo>)
@@ -275,12 +277,13 @@ void storeTile (const Lanes* x, float* left, float* right, int n, float gain) no
         {
             const Stereo first = VectorLanes::shuffle<0, 1, 4, 5> (x[i], x[i + 1]);
             const Stereo second = VectorLanes::shuffle<0, 1, 4, 5> (x[i + 2], x[i + 3]);
+            const Stereo gain = loadFour (gains + i);
             storeFour (left + i, gain * VectorLanes::shuffle<0, 2, 4, 6> (first, second));
             storeFour (right + i, gain * VectorLanes::shuffle<1, 3, 5, 7> (first, second));
         }
     }
     for (; i < n; ++i)
-        storeFrame (gain * x[i], left, right, i);
+        storeFrame (gains[i] * x[i], left, right, i);
 }
 
 struct GuardedPeak
@@ -523,6 +526,33 @@ void SignalChain::updateCoefficientsFromValues (float fs, const Values& v) noexc
                               v[gritLimitSmoother], v[gritHighPassFactorSmoother], v[gritLowPassFactorSmoother]);
 }
 
+// True when updateCoefficientsFromValues would redesign a set now, so that frames before and
+// after it must run apart.
+bool SignalChain::coefficientsWouldChange (float fs, const Values& v) const noexcept
+{
+    const ChainMath::CoefficientInputs next { fs,
+                                              v[lowFrequencySmoother],
+                                              v[lowDriveSmoother],
+                                              v[resoQSmoother],
+                                              v[resoPeakGainSmoother],
+                                              v[hiFrequencySmoother],
+                                              v[hiQSmoother],
+                                              v[hiDriveSmoother],
+                                              v[gritLimitSmoother],
+                                              v[gritHighPassFactorSmoother],
+                                              v[gritLowPassFactorSmoother] };
+    if (!ChainMath::coefficientInputsChanged (coefficientInputs, next))
+        return false;
+    if (!coefficientsInitialised)
+        return true;
+
+    const auto keys = ChainMath::designKeys (next);
+    for (int set = 0; set < ChainMath::numUpdatedSets; ++set)
+        if (keys[(size_t)set] != coefficientKeys[(size_t)set])
+            return true;
+    return false;
+}
+
 void SignalChain::updateFilterCoefficients (float fs, float lowFrequency, float lowDriveDb, float resoQ,
                                             float resoPeakGainDb, float hiFrequency, float hiQ, float hiDriveDb,
                                             float gritLimit, float gritHighPassFactor, float gritLowPassFactor) noexcept
@@ -732,6 +762,30 @@ SignalChain::SampleControls SignalChain::sampleControls (const Values& v, const 
     return c;
 }
 
+void SignalChain::FrameControls::set (int frame, const SampleControls& c) noexcept
+{
+    const auto i = (size_t)frame;
+    preGain[i] = c.preGain;
+    outputScale[i] = trim * c.postGain;
+    resoCompGain[i] = c.resoCompGain;
+    trafo[i] = c.trafo;
+    lowDriveGain[i] = c.lowDriveGain;
+    lowCompGain[i] = c.lowCompGain;
+    lowMix[i] = c.lowMix;
+    gritDriveGain[i] = c.gritDriveGain;
+    gritAmount[i] = c.gritAmount;
+    gritBias[i] = c.gritBias;
+    hiDriveGain[i] = c.hiDriveGain;
+    hiCompGain[i] = c.hiCompGain;
+    hiMix[i] = c.hiMix;
+}
+
+SignalChain::StageSwitches SignalChain::StageSwitches::of (const SampleControls& c) noexcept
+{
+    return { c.trafo > activityThreshold, c.gritAmount > activityThreshold, c.lowMix > activityThreshold,
+             c.hiMix > activityThreshold };
+}
+
 void SignalChain::processCharacter (float* const* channels, int numChannels, int numSamples, float fs) noexcept
 {
     Values values {};
@@ -765,23 +819,29 @@ void SignalChain::processCharacter (float* const* channels, int numChannels, int
 
     float* left = channels[0];
     float* right = numChannels >= 2 ? channels[1] : nullptr;
-    const auto run = [&] (const SampleControls& controls, int start, int count)
+    FrameControls frames;
+    const auto run = [&] (StageSwitches on, int start, int count)
     {
         if (right != nullptr)
-            runCharacter<Stereo> (controls, left, right, start, count);
+            runTile<Stereo> (frames, on, left + start, right + start, count);
         else
-            runCharacter<float> (controls, left, right, start, count);
+            runTile<float> (frames, on, left + start, nullptr, count);
     };
 
     if (!loopRamps)
     {
-        run (blockStart, 0, numSamples);
+        for (int i = 0; i < tileSize; ++i)
+            frames.set (i, blockStart);
+        for (int start = 0; start < numSamples; start += tileSize)
+            run (StageSwitches::of (blockStart), start, std::min (tileSize, numSamples - start));
         return;
     }
 
-    // Samples whose controls match and that no redesign separates run together.
-    SampleControls runControls = blockStart;
+    // Each frame keeps its own gains; frames run together up to a full tile, and a run ends early
+    // only where a stage switches on or off or where the filters are redesigned.
+    StageSwitches on;
     int runStart = 0;
+    int count = 0;
     for (int i = 0; i < numSamples; ++i)
     {
         for (auto s : loopSmoothers)
@@ -789,64 +849,61 @@ void SignalChain::processCharacter (float* const* channels, int numChannels, int
                 values[s] = smoothers[s].getNextValue();
 
         const auto controls = sampleControls (values, blockStart);
-        const bool redesign = filterRamp && i % coefficientCadence == 0;
-        if (i > runStart && (redesign || !(controls == runControls)))
+        const auto switches = StageSwitches::of (controls);
+        const bool update = filterRamp && i % coefficientCadence == 0;
+        const bool redesign = update && coefficientsWouldChange (fs, values);
+        if (count > 0 && (redesign || !(switches == on) || count == tileSize))
         {
-            run (runControls, runStart, i - runStart);
+            run (on, runStart, count);
             runStart = i;
+            count = 0;
         }
 
-        if (redesign)
+        if (update)
             updateCoefficientsFromValues (fs, values);
-        runControls = controls;
+        on = switches;
+        frames.set (count++, controls);
     }
-    run (runControls, runStart, numSamples - runStart);
+    run (on, runStart, count);
 }
 
-// The stages run over short tiles of frames, stage after stage: every sample still meets the same
+// The stages run over a tile of frames, stage after stage: every sample still meets the same
 // arithmetic in the same order, but the tanh calls of a tile are independent of each other and
 // overlap, instead of stalling the filter chain one sample at a time.
 template <typename Lanes>
-void SignalChain::runCharacter (const SampleControls& c, float* left, float* right, int start, int count) noexcept
+void SignalChain::runTile (const FrameControls& c, StageSwitches on, float* left, float* right, int n) noexcept
 {
-    const float outputScale = trim * c.postGain;
     Lanes x[tileSize];
     Lanes y[tileSize];
 
-    for (int tileStart = start; tileStart < start + count; tileStart += tileSize)
-    {
-        const int n = std::min (tileSize, start + count - tileStart);
-        loadTile (x, left + tileStart, right != nullptr ? right + tileStart : nullptr, n, c.preGain);
-
-        if (c.trafo > activityThreshold)
-            applyTrafo (x, y, n, c);
-        if (c.gritAmount > activityThreshold)
-            applyGrit (x, y, n, c);
-        applyBassAndMain (x, y, n, c);
-
-        storeTile (x, left + tileStart, right != nullptr ? right + tileStart : nullptr, n, outputScale);
-    }
+    loadTile (x, left, right, n, c.preGain.data());
+    if (on.trafo)
+        applyTrafo (x, y, n, c);
+    if (on.grit)
+        applyGrit (x, y, n, c);
+    applyBassAndMain (x, y, n, c, on);
+    storeTile (x, left, right, n, c.outputScale.data());
 }
 
 template <typename Lanes>
-void SignalChain::applyTrafo (Lanes* x, Lanes* y, int n, const SampleControls& c) noexcept
+void SignalChain::applyTrafo (Lanes* x, Lanes* y, int n, const FrameControls& c) noexcept
 {
     for (int i = 0; i < n; ++i)
         y[i] = trafoDrive * x[i];
     tanhInPlace (y, n);
     for (int i = 0; i < n; ++i)
-        x[i] = x[i] + c.trafo * (trafoScale * y[i] - x[i]);
+        x[i] = x[i] + c.trafo[(size_t)i] * (trafoScale * y[i] - x[i]);
 }
 
 template <typename Lanes>
-void SignalChain::applyGrit (Lanes* x, Lanes* y, int n, const SampleControls& c) noexcept
+void SignalChain::applyGrit (Lanes* x, Lanes* y, int n, const FrameControls& c) noexcept
 {
     {
         LocalBiquads<1> f (pairs, { gritBandPass });
         for (int i = 0; i < n; ++i)
         {
-            const Lanes d = f[0].process (x[i]) * c.gritDriveGain;
-            y[i] = d + c.gritBias * d * d;
+            const Lanes d = f[0].process (x[i]) * c.gritDriveGain[(size_t)i];
+            y[i] = d + c.gritBias[(size_t)i] * d * d;
         }
     }
     tanhInPlace (y, n);
@@ -855,13 +912,13 @@ void SignalChain::applyGrit (Lanes* x, Lanes* y, int n, const SampleControls& c)
         runStaggered (gritHighPass12, gritHighPass, y, y, n, 1.0f, 1.0f);
         LocalBiquads<1> f (pairs, { gritLowPass });
         for (int i = 0; i < n; ++i)
-            x[i] = x[i] + f[0].process (y[i]) * c.gritAmount;
+            x[i] = x[i] + f[0].process (y[i]) * c.gritAmount[(size_t)i];
     }
     else
     {
         LocalBiquads<3> f (pairs, { gritHighPass12, gritHighPass, gritLowPass });
         for (int i = 0; i < n; ++i)
-            x[i] = x[i] + f[2].process (f[1].process (f[0].process (y[i]))) * c.gritAmount;
+            x[i] = x[i] + f[2].process (f[1].process (f[0].process (y[i]))) * c.gritAmount[(size_t)i];
     }
 }
 
@@ -869,38 +926,41 @@ void SignalChain::applyGrit (Lanes* x, Lanes* y, int n, const SampleControls& c)
 // always runs; the LOW drive band is added while its mix is on, before or after the resonance as
 // bassResoPostDrive says. The resonance runs fused with whichever band follows it.
 template <typename Lanes>
-void SignalChain::applyBassAndMain (Lanes* x, Lanes* y, int n, const SampleControls& c) noexcept
+void SignalChain::applyBassAndMain (Lanes* x, Lanes* y, int n, const FrameControls& c, StageSwitches on) noexcept
 {
-    const bool lowOn = c.lowMix > activityThreshold;
-    const bool hiOn = c.hiMix > activityThreshold;
     if (resoPostDrive)
     {
-        if (lowOn)
+        if (on.low)
             addDriveBand (x, y, n, lowBand (c));
-        if (hiOn)
+        if (on.hi)
             addResonanceAndBand (x, y, n, c, hiBand (c));
         else
             applyResonance (x, n, c);
         return;
     }
 
-    if (lowOn)
+    if (on.low)
         addResonanceAndBand (x, y, n, c, lowBand (c));
     else
         applyResonance (x, n, c);
-    if (hiOn)
+    if (on.hi)
         addDriveBand (x, y, n, hiBand (c));
 }
 
-SignalChain::DriveBand SignalChain::lowBand (const SampleControls& c) noexcept
+SignalChain::DriveBand SignalChain::lowBand (const FrameControls& c) noexcept
 {
-    return { { lowHighPass20, lowHighPass12, lowShelf220, lowBandPass, lowLowPass }, c.lowDriveGain, c.lowCompGain,
-             c.lowMix };
+    return { { lowHighPass20, lowHighPass12, lowShelf220, lowBandPass, lowLowPass },
+             c.lowDriveGain.data(),
+             c.lowCompGain.data(),
+             c.lowMix.data() };
 }
 
-SignalChain::DriveBand SignalChain::hiBand (const SampleControls& c) noexcept
+SignalChain::DriveBand SignalChain::hiBand (const FrameControls& c) noexcept
 {
-    return { { hiHighPass20, hiHighPass12, hiShelf220, hiBandPass, hiLowPass }, c.hiDriveGain, c.hiCompGain, c.hiMix };
+    return { { hiHighPass20, hiHighPass12, hiShelf220, hiBandPass, hiLowPass },
+             c.hiDriveGain.data(),
+             c.hiCompGain.data(),
+             c.hiMix.data() };
 }
 
 template <typename Lanes>
@@ -909,14 +969,14 @@ void SignalChain::addDriveBand (Lanes* x, Lanes* y, int n, const DriveBand& band
     if constexpr (std::is_same_v<Lanes, Stereo>)
     {
         StaggeredBiquadChain filters (bandFilters (band));
-        filters.process (x, nullptr, y, n, { 1.0f, drivePad, band.driveGain });
+        filters.process (x, nullptr, y, n, { nullptr, drivePad, band.driveGain });
     }
     else
     {
         LocalBiquads<5> f (pairs, band.filters);
         for (int i = 0; i < n; ++i)
         {
-            const Lanes v = f[0].process (drivePad * x[i]) * band.driveGain;
+            const Lanes v = f[0].process (drivePad * x[i]) * band.driveGain[i];
             y[i] = f[4].process (f[3].process (f[2].process (f[1].process (v))));
         }
     }
@@ -925,12 +985,12 @@ void SignalChain::addDriveBand (Lanes* x, Lanes* y, int n, const DriveBand& band
 
 // The resonance, then a drive band on its output: in one pass over the frames.
 template <typename Lanes>
-void SignalChain::addResonanceAndBand (Lanes* x, Lanes* y, int n, const SampleControls& c, const DriveBand& band) noexcept
+void SignalChain::addResonanceAndBand (Lanes* x, Lanes* y, int n, const FrameControls& c, const DriveBand& band) noexcept
 {
     if constexpr (std::is_same_v<Lanes, Stereo>)
     {
         StaggeredBiquadChain filters ({ &pairs[(size_t)resoHighPass], &pairs[(size_t)resoPeak] }, bandFilters (band));
-        filters.process (x, x, y, n, { c.resoCompGain, drivePad, band.driveGain });
+        filters.process (x, x, y, n, { c.resoCompGain.data(), drivePad, band.driveGain });
         mixDriveBand (x, y, n, band);
     }
     else
@@ -952,24 +1012,24 @@ void SignalChain::mixDriveBand (Lanes* x, Lanes* y, int n, const DriveBand& band
 {
     tanhInPlace (y, n);
     for (int i = 0; i < n; ++i)
-        x[i] = x[i] + y[i] * driveMakeUp * band.compGain * band.mix;
+        x[i] = x[i] + y[i] * driveMakeUp * band.compGain[i] * band.mix[i];
 }
 
 template <typename Lanes>
-void SignalChain::applyResonance (Lanes* x, int n, const SampleControls& c) noexcept
+void SignalChain::applyResonance (Lanes* x, int n, const FrameControls& c) noexcept
 {
     if constexpr (std::is_same_v<Lanes, Stereo>)
     {
         Stereo y[tileSize];
         runStaggered (resoHighPass, resoPeak, x, y, n, 1.0f, 1.0f);
         for (int i = 0; i < n; ++i)
-            x[i] = y[i] * c.resoCompGain;
+            x[i] = y[i] * c.resoCompGain[(size_t)i];
     }
     else
     {
         LocalBiquads<2> f (pairs, { resoHighPass, resoPeak });
         for (int i = 0; i < n; ++i)
-            x[i] = f[1].process (f[0].process (x[i])) * c.resoCompGain;
+            x[i] = f[1].process (f[0].process (x[i])) * c.resoCompGain[(size_t)i];
     }
 }
 

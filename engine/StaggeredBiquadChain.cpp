@@ -57,13 +57,43 @@ struct Chain
 
     RegisterSet r;
     Stereo y[numRegisters]{};
-    Stereo frontGain, bandGains;
+    const float* frontGains;  // per frame
+    float firstGain;
+    const float* secondGains; // per frame
+    int numFrames;
+
+    struct StepGains
+    {
+        Stereo front, band;
+    };
+
+    // The gains of step t: the front pair's output is frame t - 2, the band's second filter takes
+    // frame t - 1 (t - 3 behind a front pair). Lanes of a frame outside the block do not move, so
+    // any gain serves them; clamped keeps the reads inside the arrays.
+    template <bool clamped>
+    __attribute__ ((always_inline)) StepGains gainsAt (int t) const noexcept
+    {
+        const auto at = [this] (const float* gains, int frame)
+        {
+            if constexpr (clamped)
+                frame = std::clamp (frame, 0, numFrames - 1);
+            return gains[frame];
+        };
+        const float second = at (secondGains, withFront ? t - 3 : t - 1);
+        StepGains g { {}, Stereo { firstGain, firstGain, second, second } };
+        if constexpr (withFront)
+        {
+            const float front = at (frontGains, t - 2);
+            g.front = Stereo { front, front, 1.0f, 1.0f };
+        }
+        return g;
+    }
 
     // One step: x from the frame and the previous outputs, then each register moves as move
     // says: all lanes, none, or only the first or second filter's lanes. Returns the front
     // pair's scaled output of two frames back.
     template <typename Move>
-    __attribute__ ((always_inline)) Stereo advance (Stereo frame, Move move) noexcept
+    __attribute__ ((always_inline)) Stereo advance (Stereo frame, Move move, const StepGains& gains) noexcept
     {
         const Stereo zero{};
         Stereo x[numRegisters];
@@ -71,11 +101,11 @@ struct Chain
         if constexpr (withFront)
         {
             x[0] = lowHalves (frame, y[0]);
-            front = highThenLow (y[0], y[1]) * frontGain;
-            x[1] = front * bandGains;
+            front = highThenLow (y[0], y[1]) * gains.front;
+            x[1] = front * gains.band;
         }
         else
-            x[0] = lowHalves (frame, y[0]) * bandGains;
+            x[0] = lowHalves (frame, y[0]) * gains.band;
         x[band + 1] = highThenLow (y[band], y[band + 1]);
         x[band + 2] = highThenLow (y[band + 1], zero);
 
@@ -104,8 +134,8 @@ struct Chain
                 return f.stepWhere (x, Lanes{0, 0, -1, -1});
             return previous;
         };
-        const Stereo front = advance (frame, move);
         const int t = draining ? n + j : j;
+        const Stereo front = advance (frame, move, gainsAt<true> (t));
         if (withFront && t >= 2 && t - 2 < n)
             frontOut[t - 2] = front;
         if (draining)
@@ -135,7 +165,7 @@ struct Chain
         {
             const auto move = [t, n] (std::size_t k, Registers& f, Stereo x, Stereo)
             { return f.stepWhere (x, lanesInBlock (t, n, 2 * (int)k, k == numRegisters - 1)); };
-            const Stereo front = advance (t < n ? in[t] : zero, move);
+            const Stereo front = advance (t < n ? in[t] : zero, move, gainsAt<true> (t));
             if (withFront && t >= 2 && t - 2 < n)
                 frontOut[t - 2] = front;
             if (t >= lag)
@@ -155,7 +185,7 @@ struct Chain
         const auto all = [] (std::size_t, Registers& f, Stereo x, Stereo) { return f.step (x); };
         for (int t = lag; t < n; ++t)
         {
-            const Stereo front = advance (in[t], all);
+            const Stereo front = advance (in[t], all, gainsAt<false> (t));
             if constexpr (withFront)
                 frontOut[t - 2] = front;
             out[t - lag] = y[numRegisters - 1];
@@ -167,22 +197,20 @@ struct Chain
 // A free function: Clang does not link clones of member functions declared without them.
 ZORVATH_CLONES_FOR_AVX2 void runStaggeredChain (RegisterSet& filters, int numPairs, const Stereo* in,
                                                 Stereo* frontOut, Stereo* out, int n,
-                                                StaggeredBiquadChain::Gains gains) noexcept
+                                                const StaggeredBiquadChain::Gains& gains) noexcept
 {
     if (n <= 0)
         return;
 
-    // Multiplying by 1 changes nothing: lanes that need no gain pass unchanged.
-    const Stereo bandGains{gains.first, gains.first, gains.second, gains.second};
     if (numPairs == 7)
     {
-        Chain<true> chain{filters, {}, Stereo{gains.front, gains.front, 1.0f, 1.0f}, bandGains};
+        Chain<true> chain { filters, {}, gains.front, gains.first, gains.second, n };
         chain.run (in, frontOut, out, n);
         filters = chain.r;
     }
     else
     {
-        Chain<false> chain{filters, {}, Stereo{}, bandGains};
+        Chain<false> chain { filters, {}, gains.front, gains.first, gains.second, n };
         chain.run (in, frontOut, out, n);
         filters = chain.r;
     }
@@ -225,7 +253,7 @@ StaggeredBiquadChain::~StaggeredBiquadChain()
 }
 
 void StaggeredBiquadChain::process (const Stereo* in, Stereo* frontOut, Stereo* out, int n,
-                                    Gains gains) noexcept
+                                    const Gains& gains) noexcept
 {
     runStaggeredChain (filters, numPairs, in, frontOut, out, n, gains);
 }

@@ -571,11 +571,12 @@ TEST (SignalChainProcessTest, OneHugeSampleDoesNotPoisonTheChain)
             clean.process (b);
 
             ASSERT_TRUE (allFinite (a)) << c.what << ", block " << block;
-            if (block >= settledBlock)
-                for (int ch = 0; ch < 2; ++ch)
-                    for (int i = 0; i < blockSize; ++i)
-                        ASSERT_NEAR (a.getSample (ch, i), b.getSample (ch, i), 1.0e-3f)
-                            << c.what << ", block " << block << ", channel " << ch << ", sample " << i;
+            if (block < settledBlock)
+                continue;
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < blockSize; ++i)
+                    ASSERT_NEAR (a.getSample (ch, i), b.getSample (ch, i), 1.0e-3f)
+                        << c.what << ", block " << block << ", channel " << ch << ", sample " << i;
         }
     }
 }
