@@ -712,41 +712,42 @@ SignalChain::SampleControls SignalChain::blockStartControls (const Values& v) no
     return c;
 }
 
-SignalChain::SampleControls SignalChain::sampleControls (const Values& v, const SampleControls& start) const noexcept
+template <typename ValueOf>
+SignalChain::SampleControls SignalChain::sampleControls (const ValueOf& v, const SampleControls& start) const noexcept
 {
     const auto converted = [&] (SmootherId s, bool ramps, float blockStartValue)
-    { return ramps ? decibelsToGain (v[s]) : blockStartValue; };
+    { return ramps ? decibelsToGain (v (s)) : blockStartValue; };
 
     SampleControls c = start;
     c.preGain = converted (headroomPreSmoother, ramping[headroomPreSmoother], start.preGain);
     c.postGain = converted (headroomPostSmoother, ramping[headroomPostSmoother], start.postGain);
     c.resoCompGain = converted (resoCompSmoother, ramping[resoCompSmoother], start.resoCompGain);
-    c.trafo = v[trafoSmoother];
+    c.trafo = v (trafoSmoother);
 
     // A drive band's gains are only worked out while its mix lets it be heard.
     const auto bandGains = [&] (SmootherId mix, SmootherId drive, SmootherId comp, float& driveGain, float& compGain,
                                 float startDriveGain, float startCompGain)
     {
-        const bool active = v[mix] > activityThreshold;
+        const bool active = v (mix) > activityThreshold;
         const bool mixRamps = ramping[mix];
         driveGain = active ? converted (drive, ramping[drive] || mixRamps, startDriveGain) : 1.0f;
         compGain = active ? converted (comp, ramping[comp] || mixRamps, startCompGain) : 1.0f;
     };
 
-    c.lowMix = v[lowMixSmoother];
+    c.lowMix = v (lowMixSmoother);
     bandGains (lowMixSmoother, lowDriveSmoother, lowCompSmoother, c.lowDriveGain, c.lowCompGain, start.lowDriveGain,
                start.lowCompGain);
 
-    const float grit = v[gritSmoother];
+    const float grit = v (gritSmoother);
     const bool gritRamps = ramping[gritSmoother];
     if (grit > activityThreshold)
     {
         c.gritDriveGain = ramping[gritDriveScaleSmoother] || gritRamps
-                              ? decibelsToGain (ChainMath::gritDriveDb (v[gritDriveScaleSmoother], grit))
+                              ? decibelsToGain (ChainMath::gritDriveDb (v (gritDriveScaleSmoother), grit))
                               : start.gritDriveGain;
         c.gritAmount =
             ramping[lowFrequencySmoother] || ramping[gritLimitSmoother] || ramping[gritMixScaleSmoother] || gritRamps
-                ? ChainMath::gritAmount (grit, v[gritMixScaleSmoother], v[lowFrequencySmoother], v[gritLimitSmoother])
+                ? ChainMath::gritAmount (grit, v (gritMixScaleSmoother), v (lowFrequencySmoother), v (gritLimitSmoother))
                 : start.gritAmount;
     }
     else
@@ -754,9 +755,9 @@ SignalChain::SampleControls SignalChain::sampleControls (const Values& v, const 
         c.gritDriveGain = 1.0f;
         c.gritAmount = 0.0f;
     }
-    c.gritBias = v[gritBiasSmoother];
+    c.gritBias = v (gritBiasSmoother);
 
-    c.hiMix = v[hiMixSmoother];
+    c.hiMix = v (hiMixSmoother);
     bandGains (hiMixSmoother, hiDriveSmoother, hiCompSmoother, c.hiDriveGain, c.hiCompGain, start.hiDriveGain,
                start.hiCompGain);
     return c;
@@ -778,6 +779,15 @@ void SignalChain::FrameControls::set (int frame, const SampleControls& c) noexce
     hiDriveGain[i] = c.hiDriveGain;
     hiCompGain[i] = c.hiCompGain;
     hiMix[i] = c.hiMix;
+}
+
+SignalChain::FrameGains SignalChain::FrameControls::from (int offset) const noexcept
+{
+    const auto o = (size_t)offset;
+    return { preGain.data() + o,      outputScale.data() + o,   resoCompGain.data() + o, trafo.data() + o,
+             lowDriveGain.data() + o, lowCompGain.data() + o,   lowMix.data() + o,       gritDriveGain.data() + o,
+             gritAmount.data() + o,   gritBias.data() + o,      hiDriveGain.data() + o,  hiCompGain.data() + o,
+             hiMix.data() + o };
 }
 
 SignalChain::StageSwitches SignalChain::StageSwitches::of (const SampleControls& c) noexcept
@@ -820,12 +830,13 @@ void SignalChain::processCharacter (float* const* channels, int numChannels, int
     float* left = channels[0];
     float* right = numChannels >= 2 ? channels[1] : nullptr;
     FrameControls frames;
-    const auto run = [&] (StageSwitches on, int start, int count)
+    const auto run = [&] (StageSwitches on, int start, int count, int offset)
     {
+        const auto controls = frames.from (offset);
         if (right != nullptr)
-            runTile<Stereo> (frames, on, left + start, right + start, count);
+            runTile<Stereo> (controls, on, left + start, right + start, count);
         else
-            runTile<float> (frames, on, left + start, nullptr, count);
+            runTile<float> (controls, on, left + start, nullptr, count);
     };
 
     if (!loopRamps)
@@ -833,60 +844,80 @@ void SignalChain::processCharacter (float* const* channels, int numChannels, int
         for (int i = 0; i < tileSize; ++i)
             frames.set (i, blockStart);
         for (int start = 0; start < numSamples; start += tileSize)
-            run (StageSwitches::of (blockStart), start, std::min (tileSize, numSamples - start));
+            run (StageSwitches::of (blockStart), start, std::min (tileSize, numSamples - start), 0);
         return;
     }
 
-    // Each frame keeps its own gains; frames run together up to a full tile, and a run ends early
-    // only where a stage switches on or off or where the filters are redesigned.
-    StageSwitches on;
-    int runStart = 0;
-    int count = 0;
-    for (int i = 0; i < numSamples; ++i)
+    // A tile at a time: every smoother's values for the tile first, then each frame's gains, then
+    // the frames in runs. A run ends early only where a stage switches on or off or where the
+    // filters are redesigned.
+    SmootherFrames tileValues;
+    std::array<StageSwitches, tileSize> switches;
+    for (int tileStart = 0; tileStart < numSamples; tileStart += tileSize)
     {
+        const int n = std::min (tileSize, numSamples - tileStart);
         for (auto s : loopSmoothers)
-            if (ramping[s])
-                values[s] = smoothers[s].getNextValue();
-
-        const auto controls = sampleControls (values, blockStart);
-        const auto switches = StageSwitches::of (controls);
-        const bool update = filterRamp && i % coefficientCadence == 0;
-        const bool redesign = update && coefficientsWouldChange (fs, values);
-        if (count > 0 && (redesign || !(switches == on) || count == tileSize))
         {
-            run (on, runStart, count);
-            runStart = i;
-            count = 0;
+            auto& frameValues = tileValues[s];
+            if (ramping[s])
+                for (int i = 0; i < n; ++i)
+                    frameValues[(size_t)i] = smoothers[s].getNextValue();
+            else
+                std::fill (frameValues.begin(), frameValues.begin() + n, smoothers[s].getCurrentValue());
         }
 
-        if (update)
-            updateCoefficientsFromValues (fs, values);
-        on = switches;
-        frames.set (count++, controls);
+        for (int i = 0; i < n; ++i)
+        {
+            const auto controls = sampleControls ([&] (SmootherId s) { return tileValues[s][(size_t)i]; }, blockStart);
+            frames.set (i, controls);
+            switches[(size_t)i] = StageSwitches::of (controls);
+        }
+
+        int runStart = 0;
+        for (int i = 0; i < n; ++i)
+        {
+            if (filterRamp && (tileStart + i) % coefficientCadence == 0)
+            {
+                Values at {};
+                for (auto s : filterSmoothers)
+                    at[s] = tileValues[s][(size_t)i];
+                if (i > runStart && coefficientsWouldChange (fs, at))
+                {
+                    run (switches[(size_t)runStart], tileStart + runStart, i - runStart, runStart);
+                    runStart = i;
+                }
+                updateCoefficientsFromValues (fs, at);
+            }
+            if (i > runStart && !(switches[(size_t)i] == switches[(size_t)runStart]))
+            {
+                run (switches[(size_t)runStart], tileStart + runStart, i - runStart, runStart);
+                runStart = i;
+            }
+        }
+        run (switches[(size_t)runStart], tileStart + runStart, n - runStart, runStart);
     }
-    run (on, runStart, count);
 }
 
 // The stages run over a tile of frames, stage after stage: every sample still meets the same
 // arithmetic in the same order, but the tanh calls of a tile are independent of each other and
 // overlap, instead of stalling the filter chain one sample at a time.
 template <typename Lanes>
-void SignalChain::runTile (const FrameControls& c, StageSwitches on, float* left, float* right, int n) noexcept
+void SignalChain::runTile (const FrameGains& c, StageSwitches on, float* left, float* right, int n) noexcept
 {
     Lanes x[tileSize];
     Lanes y[tileSize];
 
-    loadTile (x, left, right, n, c.preGain.data());
+    loadTile (x, left, right, n, c.preGain);
     if (on.trafo)
         applyTrafo (x, y, n, c);
     if (on.grit)
         applyGrit (x, y, n, c);
     applyBassAndMain (x, y, n, c, on);
-    storeTile (x, left, right, n, c.outputScale.data());
+    storeTile (x, left, right, n, c.outputScale);
 }
 
 template <typename Lanes>
-void SignalChain::applyTrafo (Lanes* x, Lanes* y, int n, const FrameControls& c) noexcept
+void SignalChain::applyTrafo (Lanes* x, Lanes* y, int n, const FrameGains& c) noexcept
 {
     for (int i = 0; i < n; ++i)
         y[i] = trafoDrive * x[i];
@@ -896,7 +927,7 @@ void SignalChain::applyTrafo (Lanes* x, Lanes* y, int n, const FrameControls& c)
 }
 
 template <typename Lanes>
-void SignalChain::applyGrit (Lanes* x, Lanes* y, int n, const FrameControls& c) noexcept
+void SignalChain::applyGrit (Lanes* x, Lanes* y, int n, const FrameGains& c) noexcept
 {
     {
         LocalBiquads<1> f (pairs, { gritBandPass });
@@ -926,7 +957,7 @@ void SignalChain::applyGrit (Lanes* x, Lanes* y, int n, const FrameControls& c) 
 // always runs; the LOW drive band is added while its mix is on, before or after the resonance as
 // bassResoPostDrive says. The resonance runs fused with whichever band follows it.
 template <typename Lanes>
-void SignalChain::applyBassAndMain (Lanes* x, Lanes* y, int n, const FrameControls& c, StageSwitches on) noexcept
+void SignalChain::applyBassAndMain (Lanes* x, Lanes* y, int n, const FrameGains& c, StageSwitches on) noexcept
 {
     if (resoPostDrive)
     {
@@ -947,20 +978,20 @@ void SignalChain::applyBassAndMain (Lanes* x, Lanes* y, int n, const FrameContro
         addDriveBand (x, y, n, hiBand (c));
 }
 
-SignalChain::DriveBand SignalChain::lowBand (const FrameControls& c) noexcept
+SignalChain::DriveBand SignalChain::lowBand (const FrameGains& c) noexcept
 {
     return { { lowHighPass20, lowHighPass12, lowShelf220, lowBandPass, lowLowPass },
-             c.lowDriveGain.data(),
-             c.lowCompGain.data(),
-             c.lowMix.data() };
+             c.lowDriveGain,
+             c.lowCompGain,
+             c.lowMix };
 }
 
-SignalChain::DriveBand SignalChain::hiBand (const FrameControls& c) noexcept
+SignalChain::DriveBand SignalChain::hiBand (const FrameGains& c) noexcept
 {
     return { { hiHighPass20, hiHighPass12, hiShelf220, hiBandPass, hiLowPass },
-             c.hiDriveGain.data(),
-             c.hiCompGain.data(),
-             c.hiMix.data() };
+             c.hiDriveGain,
+             c.hiCompGain,
+             c.hiMix };
 }
 
 template <typename Lanes>
@@ -985,12 +1016,12 @@ void SignalChain::addDriveBand (Lanes* x, Lanes* y, int n, const DriveBand& band
 
 // The resonance, then a drive band on its output: in one pass over the frames.
 template <typename Lanes>
-void SignalChain::addResonanceAndBand (Lanes* x, Lanes* y, int n, const FrameControls& c, const DriveBand& band) noexcept
+void SignalChain::addResonanceAndBand (Lanes* x, Lanes* y, int n, const FrameGains& c, const DriveBand& band) noexcept
 {
     if constexpr (std::is_same_v<Lanes, Stereo>)
     {
         StaggeredBiquadChain filters ({ &pairs[(size_t)resoHighPass], &pairs[(size_t)resoPeak] }, bandFilters (band));
-        filters.process (x, x, y, n, { c.resoCompGain.data(), drivePad, band.driveGain });
+        filters.process (x, x, y, n, { c.resoCompGain, drivePad, band.driveGain });
         mixDriveBand (x, y, n, band);
     }
     else
@@ -1016,7 +1047,7 @@ void SignalChain::mixDriveBand (Lanes* x, Lanes* y, int n, const DriveBand& band
 }
 
 template <typename Lanes>
-void SignalChain::applyResonance (Lanes* x, int n, const FrameControls& c) noexcept
+void SignalChain::applyResonance (Lanes* x, int n, const FrameGains& c) noexcept
 {
     if constexpr (std::is_same_v<Lanes, Stereo>)
     {

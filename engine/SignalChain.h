@@ -178,12 +178,21 @@ private:
     void processInput (float* const* channels, int used, int numSamples) noexcept;
     void processCharacter (float* const* channels, int numChannels, int numSamples, float fs) noexcept;
     SampleControls blockStartControls (const Values& values) noexcept;
-    SampleControls sampleControls (const Values& values, const SampleControls& blockStart) const noexcept;
+    // ValueOf (s) gives smoother s's value for the frame.
+    template <typename ValueOf>
+    SampleControls sampleControls (const ValueOf& valueOf, const SampleControls& blockStart) const noexcept;
     bool coefficientsWouldChange (float fs, const Values& values) const noexcept;
 
     static constexpr int tileSize = 128;
 
-    // The character stages' gains and amounts, frame by frame over one tile.
+    // The character stages' gains and amounts from some frame on, one value per frame.
+    struct FrameGains
+    {
+        const float *preGain, *outputScale, *resoCompGain, *trafo, *lowDriveGain, *lowCompGain, *lowMix,
+            *gritDriveGain, *gritAmount, *gritBias, *hiDriveGain, *hiCompGain, *hiMix;
+    };
+
+    // The same for every frame of one tile.
     struct FrameControls
     {
         using Frames = std::array<float, tileSize>;
@@ -191,7 +200,11 @@ private:
             gritAmount, gritBias, hiDriveGain, hiCompGain, hiMix;
 
         void set (int frame, const SampleControls& controls) noexcept;
+        FrameGains from (int offset) const noexcept;
     };
+
+    // Every smoother's value for each frame of a tile.
+    using SmootherFrames = std::array<std::array<float, tileSize>, numSmoothers>;
 
     // Which character stages run: the same for every frame of a run, as a stage that is skipped
     // for a frame must not move its filters.
@@ -207,15 +220,15 @@ private:
     };
 
     template <typename Lanes>
-    void runTile (const FrameControls& controls, StageSwitches on, float* left, float* right, int n) noexcept;
+    void runTile (const FrameGains& controls, StageSwitches on, float* left, float* right, int n) noexcept;
     template <typename Lanes>
-    void applyTrafo (Lanes* x, Lanes* y, int n, const FrameControls& controls) noexcept;
+    void applyTrafo (Lanes* x, Lanes* y, int n, const FrameGains& controls) noexcept;
     template <typename Lanes>
-    void applyGrit (Lanes* x, Lanes* y, int n, const FrameControls& controls) noexcept;
+    void applyGrit (Lanes* x, Lanes* y, int n, const FrameGains& controls) noexcept;
     template <typename Lanes>
-    void applyBassAndMain (Lanes* x, Lanes* y, int n, const FrameControls& controls, StageSwitches on) noexcept;
+    void applyBassAndMain (Lanes* x, Lanes* y, int n, const FrameGains& controls, StageSwitches on) noexcept;
     template <typename Lanes>
-    void applyResonance (Lanes* x, int n, const FrameControls& controls) noexcept;
+    void applyResonance (Lanes* x, int n, const FrameGains& controls) noexcept;
     // A drive band: its five filters in series and the gains around them, one per frame.
     struct DriveBand
     {
@@ -224,12 +237,12 @@ private:
         const float* compGain;
         const float* mix;
     };
-    static DriveBand lowBand (const FrameControls& controls) noexcept;
-    static DriveBand hiBand (const FrameControls& controls) noexcept;
+    static DriveBand lowBand (const FrameGains& controls) noexcept;
+    static DriveBand hiBand (const FrameGains& controls) noexcept;
     template <typename Lanes>
     void addDriveBand (Lanes* x, Lanes* y, int n, const DriveBand& band) noexcept;
     template <typename Lanes>
-    void addResonanceAndBand (Lanes* x, Lanes* y, int n, const FrameControls& controls,
+    void addResonanceAndBand (Lanes* x, Lanes* y, int n, const FrameGains& controls,
                               const DriveBand& band) noexcept;
     template <typename Lanes>
     void mixDriveBand (Lanes* x, Lanes* y, int n, const DriveBand& band) noexcept;
