@@ -242,8 +242,13 @@ void SignalChain::processCharacter (float* const* channels, int numChannels, int
         {
             auto& frameValues = tileValues[s];
             if (ramping[s])
+            {
+                // A copy in locals: the stores below cannot be taken for stores to the smoother.
+                auto smoother = smoothers[s];
                 for (int i = 0; i < n; ++i)
-                    frameValues[(size_t)i] = smoothers[s].getNextValue();
+                    frameValues[(size_t)i] = smoother.getNextValue();
+                smoothers[s] = smoother;
+            }
             else
                 std::fill (frameValues.begin(), frameValues.begin() + n, smoothers[s].getCurrentValue());
         }
