@@ -51,4 +51,13 @@ inline void automateFrequencies (ZorvathAudioProcessor& p, int block)
     set (p, ParameterIds::bassFrequency, 10.0f + 230.0f * phase);
     set (p, ParameterIds::mainDriveFrequency, 200.0f + 15000.0f * phase);
 }
+
+// Moves the headroom and the LOW drive over 64 blocks, so that gains ramp in every block. The
+// drive stays at or below 12 dB, where the LOW band-pass's design does not depend on it.
+inline void automateGains (ZorvathAudioProcessor& p, int block)
+{
+    const float phase = static_cast<float> (block % 64) / 64.0f;
+    set (p, ParameterIds::headroom, 0.25f + 0.5f * phase);
+    set (p, ParameterIds::bassDrive, 50.0f * phase);
+}
 } // namespace BenchCases

@@ -1,8 +1,10 @@
 #include "BenchCases.h"
+#include "TemporaryHome.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdio>
 #include <functional>
 
 // processBlock at 48 kHz, stereo, 512-sample blocks. Reports nanoseconds per sample frame and
@@ -14,7 +16,9 @@ constexpr int blockSize = 512;
 
 using Setup = std::function<void (ZorvathAudioProcessor&)>;
 
-void runProcessBlock (benchmark::State& state, const Setup& setup, bool automateFrequencies)
+using Automation = void (*) (ZorvathAudioProcessor&, int block);
+
+void runProcessBlock (benchmark::State& state, const Setup& setup, Automation automate = nullptr)
 {
     juce::ScopedJuceInitialiser_GUI juce;
     ZorvathAudioProcessor processor;
@@ -29,10 +33,10 @@ void runProcessBlock (benchmark::State& state, const Setup& setup, bool automate
     int block = 0;
     for (auto _ : state)
     {
-        if (automateFrequencies)
+        if (automate != nullptr)
         {
             state.PauseTiming();
-            BenchCases::automateFrequencies (processor, block);
+            automate (processor, block);
             state.ResumeTiming();
         }
         ++block;
@@ -45,32 +49,38 @@ void runProcessBlock (benchmark::State& state, const Setup& setup, bool automate
     }
 
     state.SetItemsProcessed (state.iterations() * blockSize);
-    state.counters["ns_per_sample"] = benchmark::Counter (static_cast<double> (state.iterations() * blockSize) * 1.0e-9,
-                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_sample"] =
+        benchmark::Counter (static_cast<double> (state.iterations() * blockSize) * 1.0e-9,
+                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["realtime_factor"] = benchmark::Counter (
         static_cast<double> (state.iterations() * blockSize) / sampleRate, benchmark::Counter::kIsRate);
 }
 
 void BM_DefaultPreset (benchmark::State& state)
 {
-    runProcessBlock (
-        state, [] (ZorvathAudioProcessor&) {}, false);
+    runProcessBlock (state, [] (ZorvathAudioProcessor&) {});
 }
 
 void BM_EverythingOn (benchmark::State& state)
 {
-    runProcessBlock (state, BenchCases::everythingOn, false);
+    runProcessBlock (state, BenchCases::everythingOn);
 }
 
 void BM_EverythingOff (benchmark::State& state)
 {
-    runProcessBlock (state, BenchCases::everythingOff, false);
+    runProcessBlock (state, BenchCases::everythingOff);
 }
 
 void BM_FrequenciesAutomated (benchmark::State& state)
 {
     runProcessBlock (
-        state, [] (ZorvathAudioProcessor&) {}, true);
+        state, [] (ZorvathAudioProcessor&) {}, BenchCases::automateFrequencies);
+}
+
+void BM_GainsAutomated (benchmark::State& state)
+{
+    runProcessBlock (
+        state, [] (ZorvathAudioProcessor&) {}, BenchCases::automateGains);
 }
 } // namespace
 
@@ -78,5 +88,22 @@ BENCHMARK (BM_DefaultPreset)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_EverythingOn)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_EverythingOff)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_FrequenciesAutomated)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_GainsAutomated)->Unit (benchmark::kMicrosecond);
 
-BENCHMARK_MAIN();
+// The processors install factory presets into HOME: give them a folder of their own.
+int main (int argc, char** argv)
+{
+    const TemporaryHome home;
+    if (!home.isReady())
+    {
+        std::fprintf (stderr, "could not make a temporary home folder\n");
+        return 1;
+    }
+
+    benchmark::Initialize (&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments (argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

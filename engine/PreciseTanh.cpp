@@ -3,6 +3,7 @@
 #pragma GCC diagnostic ignored "-Wpsabi"
 
 #include "engine/PreciseTanhDetail.h"
+#include "engine/VectorPortability.h"
 
 namespace Tovrin::dsp
 {
@@ -63,7 +64,7 @@ __attribute__ ((always_inline)) inline Float4 tanhOfFour (Float4 x) noexcept
 
 const Double2* const tanhConstants = narrow.values;
 
-__attribute__ ((target_clones ("avx2", "default"))) void tanhInPlace (float* samples, int count) noexcept
+ZORVATH_CLONES_FOR_AVX2 void tanhInPlace (float* samples, int count) noexcept
 {
     int i = 0;
     for (; i + 3 < count; i += 4)
@@ -76,7 +77,7 @@ __attribute__ ((target_clones ("avx2", "default"))) void tanhInPlace (float* sam
         samples[i] = tanh (samples[i]);
 }
 
-__attribute__ ((target_clones ("avx2", "default"))) void tanhOfStereoFrames (Float4* frames, int count) noexcept
+ZORVATH_CLONES_FOR_AVX2 void tanhOfStereoFrames (Float4* frames, int count) noexcept
 {
     int i = 0;
     for (; i + 1 < count; i += 2)

@@ -141,15 +141,6 @@ private:
         float lowMix = 0.0f, lowDriveGain = 1.0f, lowCompGain = 1.0f;
         float gritDriveGain = 1.0f, gritAmount = 0.0f, gritBias = 0.0f;
         float hiMix = 0.0f, hiDriveGain = 1.0f, hiCompGain = 1.0f;
-
-        bool operator== (const SampleControls& o) const noexcept
-        {
-            return preGain == o.preGain && postGain == o.postGain && resoCompGain == o.resoCompGain &&
-                   trafo == o.trafo && lowMix == o.lowMix && lowDriveGain == o.lowDriveGain &&
-                   lowCompGain == o.lowCompGain && gritDriveGain == o.gritDriveGain && gritAmount == o.gritAmount &&
-                   gritBias == o.gritBias && hiMix == o.hiMix && hiDriveGain == o.hiDriveGain &&
-                   hiCompGain == o.hiCompGain;
-        }
     };
 
     struct CachedConversion
@@ -187,29 +178,72 @@ private:
     void processInput (float* const* channels, int used, int numSamples) noexcept;
     void processCharacter (float* const* channels, int numChannels, int numSamples, float fs) noexcept;
     SampleControls blockStartControls (const Values& values) noexcept;
-    SampleControls sampleControls (const Values& values, const SampleControls& blockStart) const noexcept;
+    // ValueOf (s) gives smoother s's value for the frame.
+    template <typename ValueOf>
+    SampleControls sampleControls (const ValueOf& valueOf, const SampleControls& blockStart) const noexcept;
+    bool coefficientsWouldChange (float fs, const Values& values) const noexcept;
+
+    static constexpr int tileSize = 128;
+
+    // The character stages' gains and amounts from some frame on, one value per frame.
+    struct FrameGains
+    {
+        const float *preGain, *outputScale, *resoCompGain, *trafo, *lowDriveGain, *lowCompGain, *lowMix,
+            *gritDriveGain, *gritAmount, *gritBias, *hiDriveGain, *hiCompGain, *hiMix;
+    };
+
+    // The same for every frame of one tile.
+    struct FrameControls
+    {
+        using Frames = std::array<float, tileSize>;
+        Frames preGain, outputScale, resoCompGain, trafo, lowDriveGain, lowCompGain, lowMix, gritDriveGain,
+            gritAmount, gritBias, hiDriveGain, hiCompGain, hiMix;
+
+        void set (int frame, const SampleControls& controls) noexcept;
+        FrameGains from (int offset) const noexcept;
+    };
+
+    // Every smoother's value for each frame of a tile.
+    using SmootherFrames = std::array<std::array<float, tileSize>, numSmoothers>;
+
+    // Which character stages run: the same for every frame of a run, as a stage that is skipped
+    // for a frame must not move its filters.
+    struct StageSwitches
+    {
+        bool trafo = false, grit = false, low = false, hi = false;
+
+        static StageSwitches of (const SampleControls& controls) noexcept;
+        bool operator== (const StageSwitches& o) const noexcept
+        {
+            return trafo == o.trafo && grit == o.grit && low == o.low && hi == o.hi;
+        }
+    };
+
     template <typename Lanes>
-    void runCharacter (const SampleControls& controls, float* left, float* right, int start, int count) noexcept;
+    void runTile (const FrameGains& controls, StageSwitches on, float* left, float* right, int n) noexcept;
     template <typename Lanes>
-    void applyTrafo (Lanes* x, Lanes* y, int n, const SampleControls& controls) noexcept;
+    void applyTrafo (Lanes* x, Lanes* y, int n, const FrameGains& controls) noexcept;
     template <typename Lanes>
-    void applyGrit (Lanes* x, Lanes* y, int n, const SampleControls& controls) noexcept;
+    void applyGrit (Lanes* x, Lanes* y, int n, const FrameGains& controls) noexcept;
     template <typename Lanes>
-    void applyBassAndMain (Lanes* x, Lanes* y, int n, const SampleControls& controls) noexcept;
+    void applyBassAndMain (Lanes* x, Lanes* y, int n, const FrameGains& controls, StageSwitches on) noexcept;
     template <typename Lanes>
-    void applyResonance (Lanes* x, int n, const SampleControls& controls) noexcept;
-    // A drive band: its five filters in series and the gains around them.
+    void applyResonance (Lanes* x, int n, const FrameGains& controls) noexcept;
+    // A drive band: its five filters in series and the gains around them, one per frame.
     struct DriveBand
     {
         std::array<PairId, 5> filters;
-        float driveGain, compGain, mix;
+        const float* driveGain;
+        const float* compGain;
+        const float* mix;
     };
-    static DriveBand lowBand (const SampleControls& controls) noexcept;
-    static DriveBand hiBand (const SampleControls& controls) noexcept;
+    static DriveBand lowBand (const FrameGains& controls) noexcept;
+    static DriveBand hiBand (const FrameGains& controls) noexcept;
     template <typename Lanes>
     void addDriveBand (Lanes* x, Lanes* y, int n, const DriveBand& band) noexcept;
     template <typename Lanes>
-    void addResonanceAndBand (Lanes* x, Lanes* y, int n, const SampleControls& controls, const DriveBand& band) noexcept;
+    void addResonanceAndBand (Lanes* x, Lanes* y, int n, const FrameGains& controls,
+                              const DriveBand& band) noexcept;
     template <typename Lanes>
     void mixDriveBand (Lanes* x, Lanes* y, int n, const DriveBand& band) noexcept;
     StaggeredBiquadChain::Band bandFilters (const DriveBand& band) noexcept;
@@ -221,7 +255,8 @@ private:
     void applyDrift (float* const* channels, int numChannels, int numSamples) noexcept;
     void applyPhaseDelay (float* const* channels, int numChannels, int numSamples) noexcept;
     void applyMix (float* const* channels, int used, int numSamples) noexcept;
-    void publishMeters (float* const* channels, int used, int numSamples) noexcept;
+    void guardOutputAndMeter (float* const* channels, int used, int numSamples) noexcept;
+    void resetNonFiniteState() noexcept;
 
     Connections connections;
 

@@ -3,6 +3,7 @@
 #pragma GCC diagnostic ignored "-Wpsabi"
 
 #include "engine/StaggeredBiquadChain.h"
+#include "engine/VectorPortability.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -18,30 +19,30 @@ using RegisterSet = StaggeredBiquadChain::RegisterSet;
 // Lanes 0 and 1 of a, then lanes 0 and 1 of b.
 __attribute__ ((always_inline)) inline Stereo lowHalves (Stereo a, Stereo b) noexcept
 {
-    return __builtin_shuffle (a, b, Lanes { 0, 1, 4, 5 });
+    return VectorLanes::shuffle<0, 1, 4, 5> (a, b);
 }
 
 // Lanes 2 and 3 of a, then lanes 0 and 1 of b.
 __attribute__ ((always_inline)) inline Stereo highThenLow (Stereo a, Stereo b) noexcept
 {
-    return __builtin_shuffle (a, b, Lanes { 2, 3, 4, 5 });
+    return VectorLanes::shuffle<2, 3, 4, 5> (a, b);
 }
 
 Registers joined (const FilterPair::Biquad& a, const FilterPair::Biquad& b) noexcept
 {
-    return { { lowHalves (a.b0, b.b0), lowHalves (a.b1, b.b1), lowHalves (a.b2, b.b2), lowHalves (a.a1, b.a1),
-               lowHalves (a.a2, b.a2), lowHalves (a.s1, b.s1), lowHalves (a.s2, b.s2) } };
+    return {{lowHalves (a.b0, b.b0), lowHalves (a.b1, b.b1), lowHalves (a.b2, b.b2), lowHalves (a.a1, b.a1),
+             lowHalves (a.a2, b.a2), lowHalves (a.s1, b.s1), lowHalves (a.s2, b.s2)}};
 }
 
 Registers alone (const FilterPair::Biquad& a) noexcept
 {
-    return { { a.b0, a.b1, a.b2, a.a1, a.a2, a.s1, a.s2 } };
+    return {{a.b0, a.b1, a.b2, a.a1, a.a2, a.s1, a.s2}};
 }
 
 // Step t runs filter k on frame t - k: only lanes whose frame lies inside the block may move on.
 __attribute__ ((always_inline)) inline Lanes lanesInBlock (int t, int n, int firstFilter, bool last) noexcept
 {
-    const Lanes frame = t - (firstFilter + (last ? Lanes {} : Lanes { 0, 0, 1, 1 }));
+    const Lanes frame = t - (firstFilter + (last ? Lanes{} : Lanes{0, 0, 1, 1}));
     return (frame >= 0) & (frame < n);
 }
 
@@ -55,26 +56,56 @@ struct Chain
     static constexpr int lag = 2 * ((int)numRegisters - 1); // frames between input and output
 
     RegisterSet r;
-    Stereo y[numRegisters] {};
-    Stereo frontGain, bandGains;
+    Stereo y[numRegisters]{};
+    const float* frontGains;  // per frame
+    float firstGain;
+    const float* secondGains; // per frame
+    int numFrames;
+
+    struct StepGains
+    {
+        Stereo front, band;
+    };
+
+    // The gains of step t: the front pair's output is frame t - 2, the band's second filter takes
+    // frame t - 1 (t - 3 behind a front pair). Lanes of a frame outside the block do not move, so
+    // any gain serves them; clamped keeps the reads inside the arrays.
+    template <bool clamped>
+    __attribute__ ((always_inline)) StepGains gainsAt (int t) const noexcept
+    {
+        const auto at = [this] (const float* gains, int frame)
+        {
+            if constexpr (clamped)
+                frame = std::clamp (frame, 0, numFrames - 1);
+            return gains[frame];
+        };
+        const float second = at (secondGains, withFront ? t - 3 : t - 1);
+        StepGains g { {}, Stereo { firstGain, firstGain, second, second } };
+        if constexpr (withFront)
+        {
+            const float front = at (frontGains, t - 2);
+            g.front = Stereo { front, front, 1.0f, 1.0f };
+        }
+        return g;
+    }
 
     // One step: x from the frame and the previous outputs, then each register moves as move
     // says: all lanes, none, or only the first or second filter's lanes. Returns the front
     // pair's scaled output of two frames back.
     template <typename Move>
-    __attribute__ ((always_inline)) Stereo advance (Stereo frame, Move move) noexcept
+    __attribute__ ((always_inline)) Stereo advance (Stereo frame, Move move, const StepGains& gains) noexcept
     {
-        const Stereo zero {};
+        const Stereo zero{};
         Stereo x[numRegisters];
-        Stereo front {};
+        Stereo front{};
         if constexpr (withFront)
         {
             x[0] = lowHalves (frame, y[0]);
-            front = highThenLow (y[0], y[1]) * frontGain;
-            x[1] = front * bandGains;
+            front = highThenLow (y[0], y[1]) * gains.front;
+            x[1] = front * gains.band;
         }
         else
-            x[0] = lowHalves (frame, y[0]) * bandGains;
+            x[0] = lowHalves (frame, y[0]) * gains.band;
         x[band + 1] = highThenLow (y[band], y[band + 1]);
         x[band + 2] = highThenLow (y[band + 1], zero);
 
@@ -86,7 +117,8 @@ struct Chain
     // Filling the stagger (draining = false, step j) or draining it (step n + j), on a block of
     // at least lag frames: which filters have a frame inside the block is known at compile time.
     template <int j, bool draining>
-    __attribute__ ((always_inline)) void edgeStep (Stereo frame, Stereo* frontOut, Stereo* out, int n) noexcept
+    __attribute__ ((always_inline)) void edgeStep (Stereo frame, Stereo* frontOut, Stereo* out,
+                                                   int n) noexcept
     {
         const auto move = [] (std::size_t k, Registers& f, Stereo x, Stereo previous)
         {
@@ -97,13 +129,13 @@ struct Chain
             if (firstMoves && secondMoves)
                 return f.step (x);
             if (firstMoves)
-                return f.stepWhere (x, Lanes { -1, -1, 0, 0 });
+                return f.stepWhere (x, Lanes{-1, -1, 0, 0});
             if (secondMoves)
-                return f.stepWhere (x, Lanes { 0, 0, -1, -1 });
+                return f.stepWhere (x, Lanes{0, 0, -1, -1});
             return previous;
         };
-        const Stereo front = advance (frame, move);
         const int t = draining ? n + j : j;
+        const Stereo front = advance (frame, move, gainsAt<true> (t));
         if (withFront && t >= 2 && t - 2 < n)
             frontOut[t - 2] = front;
         if (draining)
@@ -118,20 +150,22 @@ struct Chain
     }
 
     template <std::size_t... j>
-    __attribute__ ((always_inline)) void drain (Stereo* frontOut, Stereo* out, int n, std::index_sequence<j...>) noexcept
+    __attribute__ ((always_inline)) void drain (Stereo* frontOut, Stereo* out, int n,
+                                                std::index_sequence<j...>) noexcept
     {
-        (edgeStep<(int)j, true> (Stereo {}, frontOut, out, n), ...);
+        (edgeStep<(int)j, true> (Stereo{}, frontOut, out, n), ...);
     }
 
     // A block shorter than the stagger: each step works out which lanes have a frame inside it.
-    __attribute__ ((always_inline)) void runShort (const Stereo* in, Stereo* frontOut, Stereo* out, int n) noexcept
+    __attribute__ ((always_inline)) void runShort (const Stereo* in, Stereo* frontOut, Stereo* out,
+                                                   int n) noexcept
     {
-        const Stereo zero {};
+        const Stereo zero{};
         for (int t = 0; t < n + lag; ++t)
         {
             const auto move = [t, n] (std::size_t k, Registers& f, Stereo x, Stereo)
             { return f.stepWhere (x, lanesInBlock (t, n, 2 * (int)k, k == numRegisters - 1)); };
-            const Stereo front = advance (t < n ? in[t] : zero, move);
+            const Stereo front = advance (t < n ? in[t] : zero, move, gainsAt<true> (t));
             if (withFront && t >= 2 && t - 2 < n)
                 frontOut[t - 2] = front;
             if (t >= lag)
@@ -151,7 +185,7 @@ struct Chain
         const auto all = [] (std::size_t, Registers& f, Stereo x, Stereo) { return f.step (x); };
         for (int t = lag; t < n; ++t)
         {
-            const Stereo front = advance (in[t], all);
+            const Stereo front = advance (in[t], all, gainsAt<false> (t));
             if constexpr (withFront)
                 frontOut[t - 2] = front;
             out[t - lag] = y[numRegisters - 1];
@@ -159,6 +193,28 @@ struct Chain
         drain (frontOut, out, n, std::make_index_sequence<(std::size_t)lag>());
     }
 };
+
+// A free function: Clang does not link clones of member functions declared without them.
+ZORVATH_CLONES_FOR_AVX2 void runStaggeredChain (RegisterSet& filters, int numPairs, const Stereo* in,
+                                                Stereo* frontOut, Stereo* out, int n,
+                                                const StaggeredBiquadChain::Gains& gains) noexcept
+{
+    if (n <= 0)
+        return;
+
+    if (numPairs == 7)
+    {
+        Chain<true> chain { filters, {}, gains.front, gains.first, gains.second, n };
+        chain.run (in, frontOut, out, n);
+        filters = chain.r;
+    }
+    else
+    {
+        Chain<false> chain { filters, {}, gains.front, gains.first, gains.second, n };
+        chain.run (in, frontOut, out, n);
+        filters = chain.r;
+    }
+}
 } // namespace
 
 StaggeredBiquadChain::StaggeredBiquadChain (const Band& band) noexcept
@@ -168,7 +224,7 @@ StaggeredBiquadChain::StaggeredBiquadChain (const Band& band) noexcept
 
 StaggeredBiquadChain::StaggeredBiquadChain (const FrontPair& front, const Band& band) noexcept
 {
-    const FilterPair* all[] { front[0], front[1], band[0], band[1], band[2], band[3], band[4] };
+    const FilterPair* all[]{front[0], front[1], band[0], band[1], band[2], band[3], band[4]};
     load (all, 7);
 }
 
@@ -188,32 +244,16 @@ StaggeredBiquadChain::~StaggeredBiquadChain()
     {
         const auto& r = filters[(size_t)k / 2];
         const int lane = 2 * (k % 2);
-        pairs[(size_t)k]->biquad.s1 = Stereo { r.s1[lane], r.s1[lane + 1], 0.0f, 0.0f };
-        pairs[(size_t)k]->biquad.s2 = Stereo { r.s2[lane], r.s2[lane + 1], 0.0f, 0.0f };
+        pairs[(size_t)k]->biquad.s1 = Stereo{r.s1[lane], r.s1[lane + 1], 0.0f, 0.0f};
+        pairs[(size_t)k]->biquad.s2 = Stereo{r.s2[lane], r.s2[lane + 1], 0.0f, 0.0f};
     }
     const auto& last = filters[(size_t)numPairs / 2];
     pairs[(size_t)numPairs - 1]->biquad.s1 = last.s1;
     pairs[(size_t)numPairs - 1]->biquad.s2 = last.s2;
 }
 
-__attribute__ ((target_clones ("avx2", "default"))) void
-    StaggeredBiquadChain::process (const Stereo* in, Stereo* frontOut, Stereo* out, int n, Gains gains) noexcept
+void StaggeredBiquadChain::process (const Stereo* in, Stereo* frontOut, Stereo* out, int n,
+                                    const Gains& gains) noexcept
 {
-    if (n <= 0)
-        return;
-
-    // Multiplying by 1 changes nothing: lanes that need no gain pass unchanged.
-    const Stereo bandGains { gains.first, gains.first, gains.second, gains.second };
-    if (numPairs == 7)
-    {
-        Chain<true> chain { filters, {}, Stereo { gains.front, gains.front, 1.0f, 1.0f }, bandGains };
-        chain.run (in, frontOut, out, n);
-        filters = chain.r;
-    }
-    else
-    {
-        Chain<false> chain { filters, {}, Stereo {}, bandGains };
-        chain.run (in, frontOut, out, n);
-        filters = chain.r;
-    }
+    runStaggeredChain (filters, numPairs, in, frontOut, out, n, gains);
 }

@@ -27,18 +27,21 @@ public:
     StaggeredBiquadChain (const FrontPair& front, const Band& band) noexcept;
     ~StaggeredBiquadChain();
 
+    // front and second hold one gain per frame (n of them); first is the same for every frame.
     struct Gains
     {
-        float front, first, second;
+        const float* front;
+        float first;
+        const float* second;
     };
 
-    // With a front pair: frontOut[i] = front * p2 (p1 (in[i])), and the band runs on frontOut.
-    // The band: out[i] = f5 (f4 (f3 (f2 (second * f1 (first * bandIn[i]))))) for i < n, lanes 0
-    // and 1; lanes 2 and 3 of out come from the last filter's idle lanes, as in Biquad::process.
+    // With a front pair: frontOut[i] = front[i] * p2 (p1 (in[i])), and the band runs on frontOut.
+    // The band: out[i] = f5 (f4 (f3 (f2 (second[i] * f1 (first * bandIn[i]))))) for i < n, lanes
+    // 0 and 1; lanes 2 and 3 of out come from the last filter's idle lanes, as in Biquad::process.
     // Without a front pair, bandIn is in and frontOut is not written. in and frontOut may be the
     // same: each frame is read before its front output is written. Built twice, with and
     // without AVX2's three-operand instructions, chosen at load (same results either way).
-    void process (const Stereo* in, Stereo* frontOut, Stereo* out, int n, Gains gains) noexcept;
+    void process (const Stereo* in, Stereo* frontOut, Stereo* out, int n, const Gains& gains) noexcept;
 
     struct Registers : BiquadRegister
     {

@@ -1,4 +1,5 @@
 #include "BenchCases.h"
+#include "TemporaryHome.h"
 
 #include <cmath>
 #include <cstdio>
@@ -7,7 +8,7 @@
 
 // Runs a fixed number of 512-sample stereo blocks at 48 kHz through processBlock for one of the
 // benchmark cases, so that instruction counts (valgrind --tool=callgrind) are comparable from
-// run to run: zorvath_block_driver default|on|off|automated [blocks]
+// run to run: zorvath_block_driver default|on|off|automated|gains [blocks]
 int main (int argc, char** argv)
 {
     constexpr double sampleRate = 48000.0;
@@ -15,14 +16,25 @@ int main (int argc, char** argv)
     const char* name = argc > 1 ? argv[1] : "default";
     const int blocks = argc > 2 ? std::atoi (argv[2]) : 200;
 
+    const TemporaryHome home;
+    if (!home.isReady())
+    {
+        std::fprintf (stderr, "could not make a temporary home folder\n");
+        return 1;
+    }
+
     juce::ScopedJuceInitialiser_GUI juce;
     ZorvathAudioProcessor processor;
-    const bool automated = std::strcmp (name, "automated") == 0;
-    if (std::strcmp (name, "on") == 0)
+    void (*automate) (ZorvathAudioProcessor&, int) = nullptr;
+    if (std::strcmp (name, "automated") == 0)
+        automate = BenchCases::automateFrequencies;
+    else if (std::strcmp (name, "gains") == 0)
+        automate = BenchCases::automateGains;
+    else if (std::strcmp (name, "on") == 0)
         BenchCases::everythingOn (processor);
     else if (std::strcmp (name, "off") == 0)
         BenchCases::everythingOff (processor);
-    else if (!automated && std::strcmp (name, "default") != 0)
+    else if (std::strcmp (name, "default") != 0)
     {
         std::fprintf (stderr, "unknown case %s\n", name);
         return 1;
@@ -38,8 +50,8 @@ int main (int argc, char** argv)
     float checksum = 0.0f;
     for (int block = 0; block < blocks; ++block)
     {
-        if (automated)
-            BenchCases::automateFrequencies (processor, block);
+        if (automate != nullptr)
+            automate (processor, block);
         for (int ch = 0; ch < 2; ++ch)
             buffer.copyFrom (ch, 0, source, ch, 0, blockSize);
         processor.processBlock (buffer, midi);

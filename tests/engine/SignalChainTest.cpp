@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <vector>
 
 namespace
 {
@@ -488,7 +489,7 @@ TEST (SignalChainProcessTest, Meters)
     }
 }
 
-TEST (SignalChainProcessTest, MetersNeverPublishANonFiniteLevel)
+TEST (SignalChainProcessTest, AnOverflowingLevelReachesNeitherHostNorMetersAsNonFinite)
 {
     ChainHarness h;
     h.makeNearTransparent();
@@ -497,17 +498,87 @@ TEST (SignalChainProcessTest, MetersNeverPublishANonFiniteLevel)
     h.prepare (48000.0);
     h.processor->peakLevelDb[0] = -20.0f;
 
-    // Finite, but far too loud: the gains carry it past the largest float.
+    // Finite, but far too loud: the gains would carry it past the largest float.
     juce::AudioBuffer<float> buffer (2, 64);
     for (int i = 0; i < 64; ++i)
         for (int ch = 0; ch < 2; ++ch)
             buffer.setSample (ch, i, i % 2 == 0 ? 1.0e37f : -1.0e37f);
     h.process (buffer);
 
-    ASSERT_FALSE (allFinite (buffer)) << "the case needs a level past the largest float";
+    EXPECT_TRUE (allFinite (buffer));
     EXPECT_TRUE (std::isfinite (h.processor->peakLevelDb[0].load()));
     EXPECT_TRUE (std::isfinite (h.processor->peakLevelDb[1].load()));
     EXPECT_EQ (h.processor->meterUpdateCount.load(), 1);
+}
+
+// One finite but huge sample used to overflow after the headroom and input gains and leave NaN in
+// the filters, so that every later sample was NaN until the next preparation. The output must stay
+// finite, and the chain must come back to what an instance that never met the sample plays.
+TEST (SignalChainProcessTest, OneHugeSampleDoesNotPoisonTheChain)
+{
+    struct Setting
+    {
+        const char* id;
+        float value;
+    };
+    struct Case
+    {
+        const char* what;
+        std::vector<Setting> settings;
+        float hugeSample;
+    };
+    const std::vector<Setting> drumRoomsBigLowEnd {
+        { bassAmplitude, 52.97f },      { bassDrive, 78.6f },
+        { bassDriveAmount, 1.0f },      { bassFrequency, 40.949375f },
+        { big, 40.5f },                 { clipMode, 1.0f },
+        { globalMix, 100.0f },          { headroom, 0.0f },
+        { inputGain, 0.0f },            { mainDriveAmount, 1.0f },
+        { mainDriveFrequency, 3999.58f }, { mainDriveQ, 50.0f },
+        { mainDriveSaturation, 14.5f }, { outputGain, 4.77f },
+        { trafoOn, 1.0f },
+    };
+    const Case cases[] {
+        { "Drum Rooms Big Low End, headroom 0", drumRoomsBigLowEnd, 2.2e37f },
+        { "headroom 0, input +24 dB", { { headroom, 0.0f }, { inputGain, 24.0f } }, 1.4e36f },
+    };
+
+    constexpr int blockSize = 512;
+    constexpr int hitBlock = 2;
+    // A quarter of a second later the two agree to rounding: their filters hold the same signal
+    // but not the same last bits, which the gains ahead of the limiter carry to about -80 dB.
+    constexpr int settledBlock = hitBlock + 24;
+    constexpr int numBlocks = settledBlock + 100;
+    for (const auto& c : cases)
+    {
+        ChainHarness hit, clean;
+        for (auto* h : { &hit, &clean })
+        {
+            for (const auto& s : c.settings)
+                h->set (s.id, s.value);
+            h->prepare (48000.0, blockSize);
+        }
+
+        for (int block = 0; block < numBlocks; ++block)
+        {
+            auto a = sineBuffer (2, blockSize, 0.3f);
+            auto b = sineBuffer (2, blockSize, 0.3f);
+            if (block == hitBlock)
+            {
+                a.setSample (0, 100, c.hugeSample);
+                a.setSample (1, 100, -c.hugeSample);
+            }
+            hit.process (a);
+            clean.process (b);
+
+            ASSERT_TRUE (allFinite (a)) << c.what << ", block " << block;
+            if (block < settledBlock)
+                continue;
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < blockSize; ++i)
+                    ASSERT_NEAR (a.getSample (ch, i), b.getSample (ch, i), 1.0e-3f)
+                        << c.what << ", block " << block << ", channel " << ch << ", sample " << i;
+        }
+    }
 }
 
 TEST (SignalChainProcessTest, EngagedLimiterHoldsTheCeiling)

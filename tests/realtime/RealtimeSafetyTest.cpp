@@ -173,8 +173,9 @@ TEST (RealtimeSafetyTest, HooksSeeAllocationsAndLocks)
     int seenLocks = 0;
     {
         Watch watch;
-        auto* p = new int (3);
-        delete p;
+        // Called directly: a compiler may drop a new-expression whose result goes unused.
+        void* p = ::operator new (sizeof (int));
+        ::operator delete (p);
         juce::CriticalSection lock;
         const juce::ScopedLock held (lock);
         seenAllocations = allocations.load();
