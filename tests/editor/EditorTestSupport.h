@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/EditorCommandId.h"
 #include "editor/ZorvathAudioProcessorEditor.h"
 
 #include <gtest/gtest.h>

@@ -2,6 +2,7 @@
 
 #include "editor/EditorControlSetupDetail.h"
 #include "editor/EditorLayout.h"
+#include "editor/InfoKeyListener.h"
 
 #include <cmath>
 #include <thread>

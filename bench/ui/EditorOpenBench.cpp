@@ -1,0 +1,89 @@
+#include "editor/ZorvathAudioProcessorEditor.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+// Opening the plug-in window (editor construction and its first full paint) and one full
+// repaint, at 100 % and 200 %. Targets: open under 150 ms, full repaint under one 60 Hz frame.
+namespace
+{
+float scaleFor (const benchmark::State& state)
+{
+    return (float) state.range (0) / 100.0f;
+}
+
+juce::Image paintWhole (juce::Component& window, float scale)
+{
+    return window.createComponentSnapshot (window.getLocalBounds(), true, scale);
+}
+
+void BM_OpenWindow (benchmark::State& state)
+{
+    ZorvathAudioProcessor processor;
+    const auto scale = scaleFor (state);
+    for (auto _ : state)
+    {
+        auto editor = std::make_unique<ZorvathAudioProcessorEditor> (processor);
+        auto image = paintWhole (*editor, scale);
+        benchmark::DoNotOptimize (image.getPixelAt (1, 1));
+        state.PauseTiming();
+        editor.reset();
+        state.ResumeTiming();
+    }
+}
+
+void BM_RepaintWindow (benchmark::State& state)
+{
+    ZorvathAudioProcessor processor;
+    ZorvathAudioProcessorEditor editor (processor);
+    const auto scale = scaleFor (state);
+    juce::Image target (juce::Image::ARGB, juce::roundToInt (896 * scale), juce::roundToInt (528 * scale), true);
+    for (auto _ : state)
+    {
+        juce::Graphics g (target);
+        g.addTransform (juce::AffineTransform::scale (scale));
+        editor.paintEntireComponent (g, true);
+        benchmark::DoNotOptimize (target.getPixelAt (1, 1));
+    }
+}
+
+// The meter repaints only its own bounds when an LED moves.
+void BM_RepaintMeter (benchmark::State& state)
+{
+    ZorvathAudioProcessor processor;
+    ZorvathAudioProcessorEditor editor (processor);
+    const auto scale = scaleFor (state);
+    const auto meter = editor.levelMeter.getBounds();
+    juce::Image target (juce::Image::ARGB, juce::roundToInt (896 * scale), juce::roundToInt (528 * scale), true);
+    for (auto _ : state)
+    {
+        juce::Graphics g (target);
+        g.addTransform (juce::AffineTransform::scale (scale));
+        g.reduceClipRegion (meter);
+        editor.paintEntireComponent (g, true);
+        benchmark::DoNotOptimize (target.getPixelAt (meter.getCentreX(), meter.getCentreY()));
+    }
+}
+} // namespace
+
+BENCHMARK (BM_OpenWindow)->Arg (100)->Arg (200)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_RepaintWindow)->Arg (100)->Arg (200)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_RepaintMeter)->Arg (100)->Arg (200)->Unit (benchmark::kMillisecond);
+
+int main (int argc, char** argv)
+{
+    const auto home = juce::File::createTempFile ("zorvath-bench-home");
+    home.createDirectory();
+    ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+
+    juce::ScopedJuceInitialiser_GUI juce;
+    benchmark::Initialize (&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments (argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    juce::DeletedAtShutdown::deleteAll();
+    home.deleteRecursively();
+    return 0;
+}
