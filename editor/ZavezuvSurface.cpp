@@ -1,0 +1,492 @@
+#include "editor/ZavezuvSurface.h"
+
+#include "editor/ZavezuvSurfaceDetail.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+namespace zixZavezuv
+{
+namespace
+{
+constexpr int checkIntervalMs = 200;
+constexpr int fadeIntervalMs = 16;
+constexpr double menuFadeMs = 250.0;
+constexpr juce::uint32 requestTimeoutMs = 1500;
+const char* const percentKey = "percent";
+
+// The standalone window adds its own strip (the muted-input notice) below the editor, so its
+// size never matches an interface size; there the editor's own size is what the window shows.
+bool isInsideStandaloneWindow (const juce::Component& editor)
+{
+    if (auto* processorEditor = dynamic_cast<const juce::AudioProcessorEditor*> (&editor))
+        return processorEditor->processor.wrapperType == juce::AudioProcessor::wrapperType_Standalone;
+
+    return false;
+}
+} // namespace
+
+juce::PropertiesFile::Options makeScaleSettingsOptions (const Surface& surface)
+{
+    juce::PropertiesFile::Options options;
+    options.applicationName = surface.getSettingsName();
+    options.filenameSuffix = "settings";
+    options.folderName = "Tovrin";
+    options.osxLibrarySubFolder = "Application Support";
+    options.commonToAllUsers = false;
+    options.ignoreCaseOfKeyNames = false;
+    options.doNotSave = false;
+    options.millisecondsBeforeSaving = 3000;
+    options.storageFormat = juce::PropertiesFile::storeAsXML;
+    options.processLock = nullptr;
+    return options;
+}
+
+juce::File getScaleSettingsFile (const juce::PropertiesFile::Options& options)
+{
+    return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
+        .getChildFile (options.folderName)
+        .getChildFile (options.applicationName + "." + options.filenameSuffix);
+}
+
+Surface::Surface (std::unique_ptr<juce::Component> contentToShow, const juce::String& name,
+                  const juce::Font& menuFont, SizeRequest sizeRequest)
+    : content (contentToShow != nullptr ? std::move (contentToShow) : std::make_unique<juce::Component>()),
+      settingsName ("Zavezuv-" + name), font (menuFont), onSizeRequest (std::move (sizeRequest))
+{
+    contentWidth = content->getWidth();
+    contentHeight = content->getHeight();
+
+    stage.setBounds (0, 0, contentWidth, contentHeight);
+    addAndMakeVisible (stage);
+    content->setTopLeftPosition (0, 0);
+    stage.addAndMakeVisible (*content);
+    content->addComponentListener (this);
+
+    resizeButton.setWantsKeyboardFocus (false);
+    resizeButton.onClick = [this] { showMenu(); };
+    addAndMakeVisible (resizeButton);
+
+    const auto options = makeScaleSettingsOptions (*this);
+    juce::PropertiesFile settings (getScaleSettingsFile (options), options);
+    savedPercent = detail::storedPercentOr100 (settings);
+
+    startTimer (checkIntervalMs);
+}
+
+Surface::~Surface()
+{
+    stopTimer();
+    closeMenuNow();
+    content->removeComponentListener (this);
+}
+
+juce::Point<int> Surface::getSizeForPercent (int percent) const noexcept
+{
+    return detail::sizeForPercent (percent, contentWidth, contentHeight);
+}
+
+void Surface::resized()
+{
+    if (contentWidth < 1 || contentHeight < 1)
+        return;
+
+    const auto scale =
+        juce::jmin ((float)getWidth() / (float)contentWidth, (float)getHeight() / (float)contentHeight);
+    const auto transform = juce::AffineTransform::scale (scale);
+
+    stage.setBounds (0, 0, contentWidth, contentHeight);
+    stage.setTransform (transform);
+    resizeButton.setBounds (contentWidth - 36, contentHeight - 34, 28, 28);
+    resizeButton.setTransform (transform);
+}
+
+void Surface::componentMovedOrResized (juce::Component& component, bool, bool wasResized)
+{
+    if (menuBoxRef != nullptr && &component == menuBoxRef.getComponent())
+    {
+        placeMenuBox();
+        return;
+    }
+
+    if (&component != content.get() || !wasResized)
+        return;
+
+    if (component.getWidth() == contentWidth && component.getHeight() == contentHeight)
+        return;
+
+    contentWidth = component.getWidth();
+    contentHeight = component.getHeight();
+    closeMenuNow();
+    startTimer (checkIntervalMs);
+
+    const auto percent = pendingPercent != 0   ? pendingPercent
+                         : currentPercent != 0 ? currentPercent
+                                               : savedPercent;
+    setScale (percent, persistPending);
+    resized();
+}
+
+//==============================================================================
+void Surface::setScale (int requestedPercent, bool persist)
+{
+    const auto taken = detail::choosePercent (requestedPercent, [this] (int p) { return fitsOnDisplay (p); });
+
+    pendingPercent = taken;
+    persistPending = persist;
+    confirmedOnce = false;
+    requestTimeMs = (juce::uint32)now();
+    requestSize (taken);
+}
+
+void Surface::requestSize (int percent)
+{
+    const auto size = getSizeForPercent (percent);
+
+    if (onSizeRequest != nullptr)
+        onSizeRequest (size.x, size.y);
+}
+
+bool Surface::fitsOnDisplay (int percent) const
+{
+    if (!isShowing() || getPeer() == nullptr)
+        return true;
+
+    const auto screenBounds = getScreenBounds();
+
+    if (screenBounds.isEmpty())
+        return true;
+
+    const auto* display =
+        detail::chooseDisplay (juce::Desktop::getInstance().getDisplays().displays, screenBounds);
+
+    if (display == nullptr)
+        return true;
+
+    const auto screenScale = getWidth() < 1 ? 1.0 : (double)screenBounds.getWidth() / (double)getWidth();
+    return detail::fitsUserArea (display->userArea, percent, contentWidth, contentHeight, screenScale);
+}
+
+int Surface::detectHostScale() const
+{
+    auto* editor = getParentComponent();
+
+    if (editor == nullptr || getPeer() == nullptr)
+        return 0;
+
+    auto* host = editor->getParentComponent();
+
+    if (host == nullptr)
+        return 0;
+
+    const juce::Point<int> ownSize{editor->getWidth(), editor->getHeight()};
+    const auto hostArea = editor->getLocalArea (host, host->getLocalBounds());
+    const auto hostSize = isInsideStandaloneWindow (*editor)
+                              ? ownSize
+                              : juce::Point<int>{hostArea.getWidth(), hostArea.getHeight()};
+
+    return detail::matchHostScale (hostSize, ownSize, contentWidth, contentHeight);
+}
+
+//==============================================================================
+void Surface::timerCallback()
+{
+    updateMenuFade();
+    updateHostSize();
+}
+
+void Surface::updateHostSize()
+{
+    if (!isShowing() || getPeer() == nullptr)
+        return;
+
+    const auto seen = detectHostScale();
+
+    if (pendingPercent == 0)
+    {
+        if (seen != 0)
+            currentPercent = seen;
+    }
+    else if (seen == pendingPercent)
+    {
+        // One look can catch a host in the middle of resizing; the size must hold for two.
+        if (!std::exchange (confirmedOnce, true))
+            return;
+
+        confirmPendingSize (seen);
+    }
+    else
+    {
+        confirmedOnce = false;
+
+        if ((juce::uint32)now() - requestTimeMs < requestTimeoutMs)
+            return;
+
+        giveUpPendingSize (seen);
+    }
+
+    downscaleIfNeeded();
+}
+
+void Surface::confirmPendingSize (int percent)
+{
+    currentPercent = savedPercent = percent;
+    pendingPercent = 0;
+
+    if (persistPending)
+        storePercent (currentPercent);
+
+    persistPending = false;
+}
+
+void Surface::giveUpPendingSize (int seenPercent)
+{
+    pendingPercent = 0;
+    persistPending = false;
+
+    if (seenPercent != 0)
+    {
+        currentPercent = seenPercent;
+        requestSize (seenPercent);
+    }
+    else if (currentPercent != 0)
+    {
+        requestSize (currentPercent);
+    }
+}
+
+void Surface::downscaleIfNeeded()
+{
+    if (currentPercent > 75 && !fitsOnDisplay (currentPercent))
+    {
+        // Ask once; a host that refuses the smaller size is not asked again and again.
+        if (!downscaleLatched)
+        {
+            downscaleLatched = true;
+            closeMenu();
+            setScale (currentPercent, false);
+        }
+
+        return;
+    }
+
+    if (currentPercent != 0)
+        downscaleLatched = false;
+}
+
+void Surface::storePercent (int percent)
+{
+    const auto options = makeScaleSettingsOptions (*this);
+    juce::PropertiesFile settings (getScaleSettingsFile (options), options);
+    settings.setValue (percentKey, percent);
+    // Leaving scope saves at once, and only when the value changed.
+}
+
+//==============================================================================
+void Surface::updateMenuFade()
+{
+    if (menuBoxRef == nullptr)
+        return;
+
+    if (!isShowing())
+    {
+        closeMenuNow();
+        startTimer (checkIntervalMs);
+        return;
+    }
+
+    if (menuState == menuOpening || menuState == menuClosing)
+    {
+        const auto progress = juce::jlimit (0.0, 1.0, (now() - fadeStartMs) / menuFadeMs);
+        menuBoxRef->setAlpha (fadeFrom + (fadeTo - fadeFrom) * (float)progress);
+
+        if (progress >= 1.0)
+        {
+            if (menuState == menuClosing)
+                closeMenuNow();
+            else
+                menuState = menuOpen;
+
+            startTimer (checkIntervalMs);
+        }
+    }
+
+    // Another component took the modal state from the box: the menu gives way.
+    if (menuBoxRef != nullptr && menuState == menuOpen && !menuBoxRef->isCurrentlyModal())
+        closeMenu();
+}
+
+void Surface::showMenu()
+{
+    if (menuState == menuOpening || menuState == menuOpen)
+    {
+        closeMenu();
+        return;
+    }
+
+    if (pendingPercent != 0)
+        return;
+
+    if (auto* modal = juce::Component::getCurrentlyModalComponent();
+        modal != nullptr && modal != menuBoxRef.getComponent())
+        return;
+
+    juce::Array<int> sizes;
+
+    for (auto percent : detail::interfacePercents)
+        if (fitsOnDisplay (percent))
+            sizes.add (percent);
+
+    if (sizes.isEmpty())
+        sizes.add (75);
+
+    if (menuBoxRef == nullptr || !menuMatches (sizes))
+        buildMenu (sizes);
+
+    for (auto& row : menu->rows)
+    {
+        row->isCurrent = row->getPercent() == currentPercent;
+        row->repaint();
+        row->setEnabled (fitsOnDisplay (row->getPercent()));
+    }
+
+    auto& box = *menuBox;
+    box.setInterceptsMouseClicks (true, true);
+    box.setVisible (true);
+
+    if (!box.isCurrentlyModal (false))
+        box.enterModalState (true);
+
+    menuState = menuOpening;
+    resizeButton.setMenuOpen (true);
+    updateResizeButtonLook();
+
+    fadeFrom = box.getAlpha();
+    fadeTo = 1.0f;
+    fadeStartMs = now();
+    startTimer (fadeIntervalMs);
+}
+
+bool Surface::menuMatches (const juce::Array<int>& sizes) const
+{
+    if (menu == nullptr || (int)menu->rows.size() != sizes.size())
+        return false;
+
+    for (int i = 0; i < sizes.size(); ++i)
+        if (menu->rows[(size_t)i]->getPercent() != sizes[i])
+            return false;
+
+    return true;
+}
+
+void Surface::buildMenu (const juce::Array<int>& sizes)
+{
+    closeMenuNow();
+
+    auto newMenu = std::make_unique<Menu>();
+    newMenu->setSize (Menu::width, Menu::heightForRows (sizes.size()));
+
+    for (int i = 0; i < sizes.size(); ++i)
+    {
+        const auto percent = sizes[i];
+        auto row = std::make_unique<Row> (percent, i == 0, i == sizes.size() - 1, font);
+        row->setEnabled (fitsOnDisplay (percent));
+        row->setBounds (0, Menu::padding + Menu::rowHeight * i, Menu::width, Menu::rowHeight);
+        row->onClick = [weakSurface = juce::Component::SafePointer<Surface> (this), percent]
+        {
+            if (weakSurface != nullptr)
+                weakSurface->onSizeRowClicked (percent);
+        };
+        newMenu->addAndMakeVisible (*row);
+        newMenu->rows.push_back (std::move (row));
+    }
+
+    menu = std::move (newMenu);
+
+    menuBox = std::make_unique<MenuBox> (*this, *menu, resizeButton.getBounds(), content.get());
+    menuBoxRef = menuBox.get();
+    menuBox->setLookAndFeel (&menuLook);
+    menuBox->setArrowSize (0.0f);
+    menuBox->addComponentListener (this);
+    placeMenuBox();
+    menuBox->setAlpha (0.0f);
+}
+
+void Surface::placeMenuBox()
+{
+    if (menuBoxRef == nullptr || menu == nullptr)
+        return;
+
+    const auto height = menu->getHeight();
+    menuBoxRef->setBounds (resizeButton.getX() - Menu::width - 4, contentHeight - height - 8, Menu::width,
+                           height);
+}
+
+void Surface::closeMenu()
+{
+    if (menuBoxRef == nullptr || menuState == menuClosed || menuState == menuClosing)
+        return;
+
+    menuState = menuClosing;
+    menuBoxRef->setInterceptsMouseClicks (false, false);
+    resizeButton.setMenuOpen (false);
+    updateResizeButtonLook();
+
+    fadeFrom = menuBoxRef->getAlpha();
+    fadeTo = 0.0f;
+    fadeStartMs = now();
+    startTimer (fadeIntervalMs);
+
+    // Leaving the modal state inside the click that closes the menu would let the click through
+    // to whatever lies under it; leave it once the click has been handled.
+    juce::MessageManager::callAsync (
+        [weakSurface = juce::Component::SafePointer<Surface> (this)]
+        {
+            if (weakSurface == nullptr || weakSurface->menuState != menuClosing)
+                return;
+
+            if (auto* box = weakSurface->menuBoxRef.getComponent())
+                box->exitModalState (0);
+        });
+}
+
+void Surface::closeMenuNow()
+{
+    if (auto* box = menuBoxRef.getComponent())
+    {
+        box->removeComponentListener (this);
+        box->setLookAndFeel (nullptr);
+        box->exitModalState (0);
+        box->setVisible (false);
+    }
+
+    menuBoxRef = nullptr;
+    deleteSizeMenu();
+
+    menuState = menuClosed;
+    resizeButton.setMenuOpen (false);
+    updateResizeButtonLook();
+}
+
+void Surface::deleteSizeMenu()
+{
+    menuBox.reset();
+    menu.reset();
+}
+
+void Surface::updateResizeButtonLook()
+{
+    resizeButton.startHighlightFade();
+    resizeButton.repaint();
+}
+
+void Surface::onSizeRowClicked (int percent)
+{
+    if (menuState != menuOpening && menuState != menuOpen)
+        return;
+
+    closeMenu();
+
+    if (fitsOnDisplay (percent))
+        setScale (percent, true);
+}
+} // namespace zixZavezuv

@@ -1,0 +1,61 @@
+#include "WrapperTestSupport.h"
+
+using namespace wrapper_test;
+using Surface = zixZavezuv::Surface;
+
+// Renders the window with the size menu open and the pointer over a middle row, for a person
+// to look at, and checks the pixels a broken menu would get wrong.
+TEST (ZavezuvScreenshot, SizeMenuOpen)
+{
+    DummyProcessor processor;
+    auto newContent = std::make_unique<ContentEditor> (processor);
+    auto* content = newContent.get();
+    zixZavezuv::Editor editor (processor, std::move (newContent), "Zorvath", juce::Font (18.0f));
+    FakeHost host (editor, FakeHost::Mode::follows);
+    auto& surface = editor.getSurface();
+
+    for (int i = 0; i < 3; ++i)
+        surface.timerCallback();
+
+    clickOn (host, surface.getResizeButton());
+    ASSERT_NE (surface.getMenu(), nullptr);
+    auto& hovered = *surface.getMenu()->rows[2];
+
+    // Hover the 150 % row with a move through the window, then let the fades run out.
+    auto* peer = host.getPeer();
+    peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse,
+                            host.getLocalPoint (&hovered, hovered.getLocalBounds().getCentre()).toFloat(), {},
+                            juce::MouseInputSource::defaultPressure,
+                            juce::MouseInputSource::defaultOrientation,
+                            juce::Time::currentTimeMillis() + 5000);
+    pump (600);
+    ASSERT_EQ (surface.getMenuState(), Surface::menuOpen);
+    ASSERT_FLOAT_EQ (hovered.getHover(), 1.0f);
+
+    const auto image = host.createComponentSnapshot (host.getLocalBounds());
+    const auto folder = juce::File (ZORVATH_SCREENSHOT_DIR);
+    folder.createDirectory();
+    const auto file = folder.getChildFile ("size-menu.png");
+    file.deleteFile();
+    {
+        juce::FileOutputStream out (file);
+        ASSERT_TRUE (out.openedOk());
+        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
+    }
+
+    ASSERT_EQ (image.getWidth(), naturalWidth);
+    ASSERT_EQ (image.getHeight(), naturalHeight);
+
+    // The menu card at (776, 384, 80, 136): its own grey between rows' text, the hover fill on
+    // the 150 % row (y 452 to 484) with square corners, the accent bar of the current 100 % row.
+    const auto pixel = [&] (int x, int y) { return image.getPixelAt (x, y).withAlpha (1.0f); };
+    EXPECT_EQ (pixel (776 + 40, 384 + 2), juce::Colour (0xFF383838));
+    EXPECT_NE (pixel (776 + 79, 384), juce::Colour (0xFF383838)) << "card corners are rounded";
+    EXPECT_EQ (pixel (776 + 76, 384 + 68 + 16), juce::Colour (0xFF4C4C4C));
+    EXPECT_EQ (pixel (776 + 0, 384 + 68 + 1), juce::Colour (0xFF4C4C4C)) << "middle row fill is square";
+    EXPECT_EQ (pixel (776 + 10, 384 + 36 + 16), juce::Colour (0xFFD366AC));
+    EXPECT_NE (pixel (776 + 10, 384 + 68 + 16), juce::Colour (0xFFD366AC));
+    // Outside the menu the interface shows through unchanged.
+    EXPECT_EQ (pixel (700, 300),
+               content->createComponentSnapshot ({700, 300, 1, 1}).getPixelAt (0, 0).withAlpha (1.0f));
+}
