@@ -335,6 +335,15 @@ void ZorvathAudioProcessorEditor::changeListenerCallback (juce::ChangeBroadcaste
     updateClipModeButton();
     updateTrafoAndPolarityButtons();
     updateResoOrderAndV3Buttons();
+
+    // JUCE calls a parameter's listeners newest first, so parameterChanged above can run before
+    // the processor has marked the slot modified. The processor's change message follows every
+    // change of that mark, so the mirror catches up here.
+    const auto slot = (size_t) activeSlot();
+    const auto modified = processor.slots[slot].dirty.load();
+    if (slotSynced[slot].load() && slotDirty[slot].exchange (modified) != modified)
+        updatePresetDisplay();
+
     repaint();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/DefaultLookScope.h"
 #include "editor/InfoPanelToggleHitbox.h"
 #include "editor/presets/PresetEntry.h"
 #include "engine/MessageThreadPoller.h"
@@ -151,6 +152,7 @@ public:
 
     // Members in construction order: attachments and label faders come after the controls they
     // bind, so they are destroyed first.
+    juce::SharedResourcePointer<DefaultLookScope> defaultLook;
     Tovrin::rt::MessageThreadPoller rtAsync { [this] { handleAsyncUpdate(); } };
     juce::String slotPresetKey[2] { "Default", "Default" };
     std::array<std::atomic<bool>, 2> slotDirty {};
