@@ -40,6 +40,11 @@ inline constexpr float thumbHeight = 46.0f;
 inline constexpr float thumbCapTop = 2.0f;
 inline constexpr float thumbCapBottom = 34.0f;
 
+// JUCE lays a horizontal slider's track out this far inside the slider at each end (the thumb
+// radius of a 46-pixel-high slider in its version-4 look), and the thumb travels along that
+// track: its centre moves from inset + thumbWidth / 2 to the same distance before the end.
+inline constexpr float faderTrackInset = 12.0f;
+
 // The LED meter's nine rows of 17-pixel cells with 1.5-pixel gaps, centred in its bounds.
 inline constexpr int meterLedCount = 9;
 inline constexpr float meterLedSize = 17.0f;

@@ -219,8 +219,8 @@ void BackgroundPainter::paintKnobSeat (juce::Graphics& g, juce::Rectangle<float>
 void BackgroundPainter::paintFaderTrack (juce::Graphics& g, juce::Rectangle<float> fader,
                                          juce::Colour accent) const
 {
-    const auto travelStart = fader.getX() + layout::thumbWidth * 0.5f;
-    const auto travelEnd = fader.getRight() - layout::thumbWidth * 0.5f;
+    const auto travelStart = fader.getX() + layout::faderTrackInset + layout::thumbWidth * 0.5f;
+    const auto travelEnd = fader.getRight() - layout::faderTrackInset - layout::thumbWidth * 0.5f;
     const auto y = fader.getY() + (layout::thumbCapTop + layout::thumbCapBottom) * 0.5f;
 
     const juce::Rectangle<float> groove { travelStart - 10.0f, y - 3.0f, travelEnd - travelStart + 20.0f,

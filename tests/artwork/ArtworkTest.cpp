@@ -111,6 +111,10 @@ const Placement knobs[] = {
     { "QX_KNOB_BLUE_SMALL.png", { 768, 368, 80, 80 }, 1.0f, "MIX", textGrey },
 };
 
+// JUCE keeps a 46-pixel-high horizontal slider's track this far inside it at each end; the
+// thumb travels along the track.
+constexpr float faderTrackInset = 12.0f;
+
 const Placement faders[] = {
     { "QX_SLIDER_PURPLE.png", { 144, 392, 224, 46 }, 0.4f, "DRIVE", textGrey },
     { "QX_SLIDER_BLUE.png", { 528, 392, 224, 46 }, 0.7f, "DRIVE", textGrey },
@@ -205,7 +209,8 @@ juce::Image renderPreview (float scale)
         const auto image = loadArtwork (fader.image);
         const auto b = fader.bounds;
         const juce::Rectangle<float> thumb {
-            (float) (int) (b.getX() + (b.getWidth() - 40.0f) * fader.proportion),
+            (float) (int) (b.getX() + faderTrackInset
+                           + (b.getWidth() - 2.0f * faderTrackInset - 40.0f) * fader.proportion),
             (float) (int) (b.getY() + (b.getHeight() - 46.0f) * 0.5f), 40.0f, 46.0f
         };
         g.drawImage (image, thumb);
@@ -302,7 +307,8 @@ TEST (ArtworkTest, FaderTracksRunUnderTheThumbs)
     for (const auto& fader : faders)
     {
         const auto trackY = fader.bounds.getY() + 18.0f - 1.5f;
-        for (auto x = fader.bounds.getX() + 20.0f; x <= fader.bounds.getRight() - 20.0f; x += 8.0f)
+        for (auto x = fader.bounds.getX() + faderTrackInset + 20.0f;
+             x <= fader.bounds.getRight() - faderTrackInset - 20.0f; x += 8.0f)
             EXPECT_LT (brightness (x, trackY), 0.6f * brightness (x, trackY + 12.0f))
                 << fader.image << " at x " << x;
     }

@@ -43,7 +43,8 @@ MsDelayForPhaseControl::~MsDelayForPhaseControl()
 
 float MsDelayForPhaseControl::quantise (float ms)
 {
-    if (!std::isfinite (ms) || ms < 0.0f)
+    // Negative zero too: it would show as "-0.00ms".
+    if (!std::isfinite (ms) || ms <= 0.0f)
         return 0.0f;
 
     const auto stepped = std::round (std::min (ms, maximumMs) * 100.0f) * 0.01f;

@@ -1,5 +1,7 @@
 #include "ui/toolkit/ControlTestSupport.h"
+#include "ui/toolkit/ToolkitTestSupport.h"
 
+#include "resources/artwork/ArtworkLayout.h"
 #include "ui/toolkit/BroskLookAndFeel.h"
 #include "ui/toolkit/EmbeddedTypefaces.h"
 
@@ -8,6 +10,7 @@
 #include <memory>
 
 using namespace ControlTestSupport;
+using namespace ToolkitTestSupport;
 
 namespace
 {
@@ -79,7 +82,7 @@ TEST_P (KnobPointer, FollowsTheRotaryRange)
     const auto expected = toDegrees (range.startAngleRadians +
                                      (float)c.proportion * (range.endAngleRadians - range.startAngleRadians));
 
-    const auto image = snapshot (*knob, c.scale);
+    const auto image = renderComponent (*knob, c.scale);
     const auto measured = pointerAngleDegrees (image, image.getBounds().toFloat());
     EXPECT_LE (angleDifference (measured, expected), 2.0f)
         << "measured " << measured << ", expected " << expected;
@@ -108,7 +111,7 @@ TEST (BroskLookAndFeelRotary, UsesTheSlidersOwnAngles)
          {std::pair{0.0, 90.0f}, std::pair{0.5, 180.0f}, std::pair{1.0, -90.0f}})
     {
         knob->setValue (proportion, juce::dontSendNotification);
-        const auto image = snapshot (*knob);
+        const auto image = renderComponent (*knob);
         EXPECT_LE (angleDifference (pointerAngleDegrees (image, image.getBounds().toFloat()), expected), 2.0f)
             << proportion;
     }
@@ -118,7 +121,7 @@ TEST (BroskLookAndFeelRotary, FitsTheSmallerSideAndCentresTheOther)
 {
     EmbeddedLook look;
     auto knob = makeKnob (look, "knobPurpleSmall", 200, 100, 0.5);
-    const auto drawn = opaqueBounds (snapshot (*knob));
+    const auto drawn = opaqueBounds (renderComponent (*knob));
     EXPECT_NEAR (drawn.getX(), 50, 1);
     EXPECT_NEAR (drawn.getWidth(), 100, 2);
     EXPECT_NEAR (drawn.getY(), 0, 1);
@@ -132,7 +135,7 @@ TEST (BroskLookAndFeelRotary, WideImageFillsTheWidthAndIsCentredVertically)
     look.knobBlueBig.clear (look.knobBlueBig.getBounds(), juce::Colours::red);
 
     auto knob = makeKnob (look, "knobBlueBig", 100, 100, 0.5); // 0.5 is straight up: no turn
-    EXPECT_EQ (opaqueBounds (snapshot (*knob)), juce::Rectangle<int> (0, 25, 100, 50));
+    EXPECT_EQ (opaqueBounds (renderComponent (*knob)), juce::Rectangle<int> (0, 25, 100, 50));
 }
 
 // Sliders without a picture of their own look exactly as JUCE draws them.
@@ -146,7 +149,7 @@ TEST (BroskLookAndFeelFallback, SlidersWithoutAPictureGetJucesLook)
     {
         auto expected = makeWith (plain);
         auto actual = makeWith (look);
-        return countDifferences (snapshot (*actual), snapshot (*expected));
+        return countDifferentPixels (renderComponent (*actual), renderComponent (*expected));
     };
 
     EXPECT_EQ (same ([] (juce::LookAndFeel& l) { return makeKnob (l, "black", 80, 80, 0.3); }), 0) << "black";
@@ -160,7 +163,8 @@ TEST (BroskLookAndFeelFallback, SlidersWithoutAPictureGetJucesLook)
 
     auto knob = makeKnob (withoutImages, "knobBlueBig", 80, 80, 0.3);
     auto reference = makeKnob (plain, "knobBlueBig", 80, 80, 0.3);
-    EXPECT_EQ (countDifferences (snapshot (*knob), snapshot (*reference)), 0) << "image not loaded";
+    EXPECT_EQ (countDifferentPixels (renderComponent (*knob), renderComponent (*reference)), 0)
+        << "image not loaded";
 }
 
 //==============================================================================
@@ -184,7 +188,7 @@ TEST_P (FaderThumb, SitsAtTheValuesPlaceOnTheTrack)
     const auto track = look.getSliderLayout (*fader).sliderBounds;
     const auto expectedLeft = (int)(track.getX() + (track.getWidth() - 40) * c.proportion);
 
-    const auto image = snapshot (*fader, c.scale);
+    const auto image = renderComponent (*fader, c.scale);
     const auto reference = [&]
     {
         juce::Image expected (juce::Image::ARGB, image.getWidth(), image.getHeight(), true);
@@ -195,12 +199,32 @@ TEST_P (FaderThumb, SitsAtTheValuesPlaceOnTheTrack)
         return expected;
     }();
 
-    EXPECT_EQ (countDifferences (image, reference, 1), 0) << "thumb expected at x " << expectedLeft;
+    EXPECT_EQ (countDifferentPixels (image, reference, 1), 0) << "thumb expected at x " << expectedLeft;
 }
 
 INSTANTIATE_TEST_SUITE_P (BroskLookAndFeel, FaderThumb,
                           ::testing::Values (ThumbCase{0.0, 1.0f}, ThumbCase{0.5, 1.0f}, ThumbCase{1.0, 1.0f},
                                              ThumbCase{0.37, 1.0f}, ThumbCase{1.0, 2.0f}));
+
+// The background art marks the fader's travel with ticks; the thumb must reach the first and
+// the last tick at 0 and 100 %.
+TEST (BroskLookAndFeelLinear, ThumbTravelsBetweenTheArtsEndTicks)
+{
+    namespace layout = Tovrin::artwork::layout;
+    EmbeddedLook look;
+    for (const auto& seat : {layout::lowDriveFader, layout::highDriveFader})
+    {
+        auto fader = makeFader (look, "sliderBlue", 0.0, juce::Slider::LinearHorizontal, (int)seat.getWidth(),
+                                (int)seat.getHeight());
+        EXPECT_EQ ((float)look.getSliderThumbRadius (*fader), layout::faderTrackInset);
+
+        const auto firstTick = layout::faderTrackInset + layout::thumbWidth * 0.5f;
+        EXPECT_NEAR (opaqueBounds (renderComponent (*fader)).getCentreX(), firstTick, 1.0f);
+
+        fader->setValue (100.0, juce::dontSendNotification);
+        EXPECT_NEAR (opaqueBounds (renderComponent (*fader)).getCentreX(), seat.getWidth() - firstTick, 1.0f);
+    }
+}
 
 TEST (BroskLookAndFeelLinear, SkewedRangePlacesTheThumbByProportion)
 {
@@ -210,7 +234,7 @@ TEST (BroskLookAndFeelLinear, SkewedRangePlacesTheThumbByProportion)
     fader->setValue (10.0, juce::dontSendNotification); // half-way along the track
     const auto track = look.getSliderLayout (*fader).sliderBounds;
 
-    const auto drawn = opaqueBounds (snapshot (*fader), 200);
+    const auto drawn = opaqueBounds (renderComponent (*fader), 200);
     EXPECT_NEAR (drawn.getCentreX(), track.getX() + (track.getWidth() - 40) / 2 + 20, 2);
 }
 
@@ -221,13 +245,13 @@ TEST (BroskLookAndFeelLinear, ThumbWiderThanTheTrackStaysAtItsLeftEdge)
     {
         auto fader = makeFader (look, "sliderPurple", proportion, juce::Slider::LinearHorizontal, 60, 46);
         fader->getProperties().set ("linear_thumb_w", 80.0);
-        return snapshot (*fader);
+        return renderComponent (*fader);
     };
 
     const auto atStart = render (0.0);
     EXPECT_NEAR (opaqueBounds (atStart, 1).getX(), 12, 4) << "the track starts 12 pixels in";
-    EXPECT_EQ (countDifferences (render (0.6), atStart), 0);
-    EXPECT_EQ (countDifferences (render (1.0), atStart), 0);
+    EXPECT_EQ (countDifferentPixels (render (0.6), atStart), 0);
+    EXPECT_EQ (countDifferentPixels (render (1.0), atStart), 0);
 }
 
 //==============================================================================

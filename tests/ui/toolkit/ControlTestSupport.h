@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
+#include <vector>
 
 // Synthetic input, a hand-driven clock and pixel probes for the control tests.
 namespace ControlTestSupport
@@ -101,11 +104,6 @@ inline void pumpFor (int ms)
     juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
 }
 
-inline juce::Image snapshot (juce::Component& component, float scale = 1.0f)
-{
-    return component.createComponentSnapshot (component.getLocalBounds(), true, scale);
-}
-
 inline float colourDistance (juce::Colour a, juce::Colour b)
 {
     const auto d = [] (juce::uint8 x, juce::uint8 y) { return (float)x - (float)y; };
@@ -115,34 +113,61 @@ inline float colourDistance (juce::Colour a, juce::Colour b)
                       d (a.getAlpha(), b.getAlpha()) * d (a.getAlpha(), b.getAlpha()));
 }
 
-// The direction, in degrees clockwise from straight up (-180..180), in which the outer rings of a
-// round knob drawn centred in `area` differ most from the same rings on the opposite side: the
-// pointer, because everything else on the knob is radially symmetric.
+// The direction, in degrees clockwise from straight up (-180..180), of the pointer of a round
+// knob drawn centred in `area`: on the outer rings, where the pixels differ most from the ring's
+// usual colour. Everything else on the knob is radially symmetric.
 inline float pointerAngleDegrees (const juce::Image& image, juce::Rectangle<float> area)
 {
     const auto centre = area.getCentre();
     const auto radius = std::min (area.getWidth(), area.getHeight()) * 0.5f;
-    const auto at = [&] (float degrees, float ring)
+    constexpr int steps = 720;
+    const float rings[] = {0.6f, 0.7f, 0.8f, 0.9f};
+
+    const auto at = [&] (int step, float ring)
     {
-        const auto a = juce::degreesToRadians (degrees);
+        const auto a = juce::degreesToRadians ((float)step * 360.0f / (float)steps);
         return image.getPixelAt (juce::roundToInt (centre.x + radius * ring * std::sin (a) - 0.5f),
                                  juce::roundToInt (centre.y - radius * ring * std::cos (a) - 0.5f));
     };
 
-    float best = 0.0f, bestContrast = -1.0f;
-    for (int step = 0; step < 720; ++step)
+    // Each ring's usual colour: the per-channel median around it.
+    std::vector<juce::Colour> usual;
+    for (auto ring : rings)
     {
-        const auto degrees = (float)step * 0.5f;
-        float contrast = 0.0f;
-        for (auto ring : {0.6f, 0.7f, 0.8f, 0.9f})
-            contrast += colourDistance (at (degrees, ring), at (degrees + 180.0f, ring));
-        if (contrast > bestContrast)
+        std::vector<int> channels[4];
+        for (int step = 0; step < steps; ++step)
         {
-            bestContrast = contrast;
-            best = degrees;
+            const auto c = at (step, ring);
+            channels[0].push_back (c.getRed());
+            channels[1].push_back (c.getGreen());
+            channels[2].push_back (c.getBlue());
+            channels[3].push_back (c.getAlpha());
+        }
+        int median[4];
+        for (int i = 0; i < 4; ++i)
+        {
+            std::nth_element (channels[i].begin(), channels[i].begin() + steps / 2, channels[i].end());
+            median[i] = channels[i][steps / 2];
+        }
+        usual.push_back (juce::Colour ((juce::uint8)median[0], (juce::uint8)median[1], (juce::uint8)median[2],
+                                       (juce::uint8)median[3]));
+    }
+
+    int best = 0;
+    float bestDistance = -1.0f;
+    for (int step = 0; step < steps; ++step)
+    {
+        float distance = 0.0f;
+        for (size_t r = 0; r < std::size (rings); ++r)
+            distance += colourDistance (at (step, rings[r]), usual[r]);
+        if (distance > bestDistance)
+        {
+            bestDistance = distance;
+            best = step;
         }
     }
-    return best > 180.0f ? best - 360.0f : best;
+    const auto degrees = (float)best * 360.0f / (float)steps;
+    return degrees > 180.0f ? degrees - 360.0f : degrees;
 }
 
 // The smallest difference between two angles in degrees.
@@ -170,23 +195,4 @@ inline juce::Rectangle<int> opaqueBounds (const juce::Image& image, int minimumA
     return {left, top, right - left + 1, bottom - top + 1};
 }
 
-// Number of pixels in which two images of one size differ by more than `tolerance` in any channel.
-inline int countDifferences (const juce::Image& a, const juce::Image& b, int tolerance = 0)
-{
-    if (a.getBounds() != b.getBounds())
-        return a.getWidth() * a.getHeight() + 1;
-
-    int different = 0;
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-        {
-            const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
-            if (std::abs (p.getRed() - q.getRed()) > tolerance ||
-                std::abs (p.getGreen() - q.getGreen()) > tolerance ||
-                std::abs (p.getBlue() - q.getBlue()) > tolerance ||
-                std::abs (p.getAlpha() - q.getAlpha()) > tolerance)
-                ++different;
-        }
-    return different;
-}
 } // namespace ControlTestSupport

@@ -1,4 +1,5 @@
 #include "ui/toolkit/ControlTestSupport.h"
+#include "ui/toolkit/ToolkitTestSupport.h"
 
 #include "ui/toolkit/EmbeddedTypefaces.h"
 #include "ui/toolkit/InteractiveSlider.h"
@@ -10,6 +11,7 @@
 #include <string>
 
 using namespace ControlTestSupport;
+using namespace ToolkitTestSupport;
 
 namespace
 {
@@ -331,10 +333,10 @@ TEST_P (InteractiveSliderReadoutFont, DrawsTheValueInTheEmbeddedFace)
     knob.setSize (120, 80);
     knob.setValue (0.42, juce::dontSendNotification);
 
-    const auto withoutReadout = snapshot (knob);
+    const auto withoutReadout = renderComponent (knob);
     const juce::Point<float> centre{60.0f, 40.0f};
     knob.mouseDown (mouseEvent (knob, centre, juce::ModifierKeys::leftButtonModifier, centre));
-    const auto withReadout = snapshot (knob);
+    const auto withReadout = renderComponent (knob);
 
     const auto expectedWith = [&] (const juce::Font& font)
     {
@@ -346,8 +348,8 @@ TEST_P (InteractiveSliderReadoutFont, DrawsTheValueInTheEmbeddedFace)
         return image;
     };
 
-    EXPECT_EQ (countDifferences (withReadout, expectedWith (GetParam().expectedFont (24.0f))), 0);
-    EXPECT_GT (countDifferences (withReadout, expectedWith (juce::Font (24.0f))), 20)
+    EXPECT_EQ (countDifferentPixels (withReadout, expectedWith (GetParam().expectedFont (24.0f))), 0);
+    EXPECT_GT (countDifferentPixels (withReadout, expectedWith (juce::Font (24.0f))), 20)
         << "the system face would look different";
     knob.mouseUp (mouseEvent (knob, centre, {}, centre));
 }

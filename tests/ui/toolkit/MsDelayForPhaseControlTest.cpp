@@ -1,4 +1,5 @@
 #include "ui/toolkit/ControlTestSupport.h"
+#include "ui/toolkit/ToolkitTestSupport.h"
 
 #include "ui/toolkit/EmbeddedTypefaces.h"
 #include "ui/toolkit/MsDelayForPhaseControl.h"
@@ -10,6 +11,7 @@
 #include <vector>
 
 using namespace ControlTestSupport;
+using namespace ToolkitTestSupport;
 
 namespace
 {
@@ -395,7 +397,7 @@ TEST_P (PhaseDelayPaint, FillsAndWritesInTheEmbeddedFace)
     if (c.dragging)
         press();
 
-    const auto painted = snapshot (*control);
+    const auto painted = renderComponent (*control);
     const auto expected = [&] (const juce::Font& font)
     {
         juce::Image image (juce::Image::ARGB, 80, 30, true);
@@ -408,8 +410,8 @@ TEST_P (PhaseDelayPaint, FillsAndWritesInTheEmbeddedFace)
         return image;
     };
 
-    EXPECT_EQ (countDifferences (painted, expected (makeMontserratMediumFont (15.0f))), 0);
-    EXPECT_GT (countDifferences (painted, expected (juce::Font (15.0f))), 10);
+    EXPECT_EQ (countDifferentPixels (painted, expected (makeMontserratMediumFont (15.0f))), 0);
+    EXPECT_GT (countDifferentPixels (painted, expected (juce::Font (15.0f))), 10);
 }
 
 INSTANTIATE_TEST_SUITE_P (

@@ -20,8 +20,8 @@ namespace
 using namespace ControlTestSupport;
 namespace layout = Tovrin::artwork::layout;
 
-constexpr int sheetWidth = 1000;
-constexpr int sheetHeight = 860;
+constexpr int sheetWidth = 1064;
+constexpr int sheetHeight = 916;
 constexpr int cellMargin = 12;
 const juce::Colour sheetColour{0xFF161618};
 const juce::Colour settingsPanelColour{0xFF232326};
@@ -55,6 +55,7 @@ public:
     {
         const auto area = seat.expanded ((float)cellMargin).toNearestInt();
         const auto artScale = (float)background.getWidth() / (float)layout::editorWidth;
+        graphics->setOpacity (1.0f);
         graphics->drawImage (background, at.x, at.y, area.getWidth(), area.getHeight(),
                              juce::roundToInt ((float)area.getX() * artScale),
                              juce::roundToInt ((float)area.getY() * artScale),
@@ -70,7 +71,9 @@ public:
 
     void paint (juce::Component& component, juce::Point<int> at)
     {
+        // A window hands its components an opaque context; the captions leave a translucent one.
         juce::Graphics::ScopedSaveState state (*graphics);
+        graphics->setColour (juce::Colours::black);
         graphics->setOrigin (at);
         component.paintEntireComponent (*graphics, false);
     }
@@ -281,9 +284,9 @@ juce::Image renderSheet (float scale)
                        "settings knobs: plain, read-out, field");
     }
 
-    sheet.title (652, "Faders: 0 %, 50 %, 100 %, blue 70 %");
+    sheet.title (680, "Faders: 0 %, 50 %, 100 %, blue 70 %");
     {
-        const auto y = 688;
+        const auto y = 716;
         int x = 24;
         const std::tuple<const char*, juce::Rectangle<float>, double> faders[] = {
             {"sliderPurple", layout::lowDriveFader, 0.0},
@@ -312,9 +315,9 @@ juce::Image renderSheet (float scale)
         }
     }
 
-    sheet.title (772, "Phase delay: 0.00 ms, hovered, 1.25 ms, hovered, dragging, 6.00 ms");
+    sheet.title (822, "Phase delay: 0.00 ms, hovered, 1.25 ms, hovered, dragging, 6.00 ms");
     {
-        const auto y = 806;
+        const auto y = 862;
         const juce::Rectangle<int> panel{24, y - 6, 6 * 76 + 20, 44};
         sheet.panelBackdrop (panel);
         const struct
