@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/ZavezuvEditor.h"
+#include "ui/toolkit/EmbeddedTypefaces.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>

@@ -23,8 +23,8 @@ protected:
     {
         auto newContent = std::make_unique<ContentEditor> (p, width, height);
         content = newContent.get();
-        editor =
-            std::make_unique<zixZavezuv::Editor> (p, std::move (newContent), productName, juce::Font (18.0f));
+        editor = std::make_unique<zixZavezuv::Editor> (p, std::move (newContent), productName,
+                                                       makeMontserratMediumFont (18.0f));
         // Time starts where the constructor's request was made and moves only when a test says.
         fakeNowMs = juce::Time::getMillisecondCounterHiRes() + 1.0;
         surface().setClock ([this] { return fakeNowMs; });
@@ -162,6 +162,46 @@ TEST_F (ZavezuvEditorTest, DisplayTooSmallSettlesOnTheLargestSizeThatFitsAndKeep
     EXPECT_EQ (surface().getMenu()->rows.size(), 3u);
     EXPECT_EQ (surface().getMenu()->getHeight(), 3 * 32 + 8);
     EXPECT_EQ (rowFor (200), nullptr);
+}
+
+namespace
+{
+struct SizeRecorder : juce::ComponentListener
+{
+    void componentMovedOrResized (juce::Component& c, bool, bool wasResized) override
+    {
+        if (wasResized)
+            sizes.push_back ({c.getWidth(), c.getHeight()});
+    }
+
+    long count (juce::Point<int> size) const { return std::count (sizes.begin(), sizes.end(), size); }
+
+    std::vector<juce::Point<int>> sizes;
+};
+} // namespace
+
+// A host that keeps a too large window: the smaller size is asked for once, not on every check.
+TEST_F (ZavezuvEditorTest, TooLargeSizeIsShrunkOnceWhenTheHostRefusesTheSmallerOne)
+{
+    storePercentText (productName, "200");
+    makeEditor (processor, 1000, 600);
+    SizeRecorder recorder;
+    editor->addComponentListener (&recorder);
+    openWindow (FakeHost::Mode::ignoresRequests);
+
+    settle();
+    ASSERT_EQ (recorder.count ({1500, 900}), 1);
+
+    for (int i = 0; i < 5; ++i)
+    {
+        advance (1600);
+        settle();
+    }
+
+    EXPECT_EQ (recorder.count ({1500, 900}), 1);
+    EXPECT_EQ (surface().getCurrentPercent(), 200) << "follows what the host shows";
+    EXPECT_EQ (storedPercentText (productName), "200");
+    editor->removeComponentListener (&recorder);
 }
 
 TEST_F (ZavezuvEditorTest, HostThatIgnoresARequestIsFollowedAgainAfter1500ms)
@@ -444,4 +484,40 @@ TEST_F (ZavezuvEditorTest, ContentThatChangesSizeIsShownAtTheSameScale)
     EXPECT_EQ (editorSize(), juce::Point<int> (1500, 900));
     settle();
     EXPECT_EQ (surface().getCurrentPercent(), 150);
+}
+
+TEST_F (ZavezuvEditorTest, HidingTheWindowClosesTheMenuAtOnce)
+{
+    makeEditor (processor);
+    openWindow (FakeHost::Mode::follows);
+    settle();
+    openMenuAndFinishFade();
+
+    host->setVisible (false);
+    tick();
+
+    EXPECT_EQ (surface().getMenuState(), Surface::menuClosed);
+    EXPECT_EQ (surface().getMenuBox(), nullptr);
+    EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
+}
+
+// Root ignores permissions, so the settings folder is made unusable by a plain file in its place.
+TEST_F (ZavezuvEditorTest, SizeIsStillAppliedWhenTheSettingsCannotBeWritten)
+{
+    const auto folder = settingsFile (productName).getParentDirectory();
+    folder.deleteRecursively();
+    folder.getParentDirectory().createDirectory();
+    ASSERT_TRUE (folder.replaceWithText ("not a folder"));
+
+    makeEditor (processor);
+    openWindow (FakeHost::Mode::follows);
+    settle();
+    openMenuAndFinishFade();
+    clickOn (*host, *rowFor (150));
+    settle();
+
+    EXPECT_EQ (surface().getCurrentPercent(), 150);
+    EXPECT_EQ (editorSize(), juce::Point<int> (1344, 792));
+    EXPECT_TRUE (folder.existsAsFile());
+    folder.deleteFile();
 }

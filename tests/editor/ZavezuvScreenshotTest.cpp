@@ -10,7 +10,8 @@ TEST (ZavezuvScreenshot, SizeMenuOpen)
     DummyProcessor processor;
     auto newContent = std::make_unique<ContentEditor> (processor);
     auto* content = newContent.get();
-    zixZavezuv::Editor editor (processor, std::move (newContent), "Zorvath", juce::Font (18.0f));
+    zixZavezuv::Editor editor (processor, std::move (newContent), "Zorvath",
+                               makeMontserratMediumFont (18.0f));
     FakeHost host (editor, FakeHost::Mode::follows);
     auto& surface = editor.getSurface();
 
