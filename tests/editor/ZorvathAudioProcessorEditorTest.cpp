@@ -3,6 +3,7 @@
 #include "editor/EditorControlSetupDetail.h"
 #include "editor/EditorLayout.h"
 #include "editor/InfoKeyListener.h"
+#include "editor/ZavezuvEditor.h"
 
 #include <cmath>
 #include <thread>
@@ -371,5 +372,33 @@ TEST (EditorLifetime, ClosedEditorsReceiveNothingMore)
     processor.raiseChangeNotice();
     EditorFixture::pump (100);
     EXPECT_FALSE (processor.rtAsync.isPending());
+}
+} // namespace
+
+namespace
+{
+// A real top-level window, as a host shows it: keys typed into it reach the editor's shortcuts
+// without any click first.
+TEST (EditorWindow, KeysTypedIntoTheHostWindowReachTheShortcuts)
+{
+    ZorvathAudioProcessor processor;
+    std::unique_ptr<juce::AudioProcessorEditor> window (processor.createEditor());
+    auto* wrapper = dynamic_cast<zixZavezuv::Editor*> (window.get());
+    ASSERT_NE (wrapper, nullptr);
+    auto* editor = dynamic_cast<ZorvathAudioProcessorEditor*> (wrapper->getWrappedEditor());
+    ASSERT_NE (editor, nullptr);
+
+    window->setOpaque (true);
+    window->addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
+    window->setVisible (true);
+    ASSERT_TRUE (EditorFixture::pumpUntil ([&] { return editor->hasKeyboardFocus (true); }, 5000));
+
+    auto* peer = window->getPeer();
+    ASSERT_NE (peer, nullptr);
+    peer->handleKeyPress (juce::KeyPress ('i', 0, 'i'));
+    EXPECT_TRUE (editor->settingsPanel.isVisible());
+    EXPECT_EQ (editor->settingsButton.getButtonText(), "-");
+
+    window->removeFromDesktop();
 }
 } // namespace
