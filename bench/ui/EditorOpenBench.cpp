@@ -18,17 +18,57 @@ juce::Image paintWhole (juce::Component& window, float scale)
     return window.createComponentSnapshot (window.getLocalBounds(), true, scale);
 }
 
+// The interface size the next window opens at, as the size menu stores it.
+void storeInterfacePercent (int percent)
+{
+    const auto file = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
+                          .getChildFile ("Tovrin")
+                          .getChildFile ("Zavezuv-Zorvath.settings");
+    file.getParentDirectory().createDirectory();
+    juce::PropertiesFile::Options options;
+    options.storageFormat = juce::PropertiesFile::storeAsXML;
+    juce::PropertiesFile settings (file, options);
+    settings.setValue ("percent", percent);
+    settings.saveIfNeeded();
+}
+
+// What the host does when the user opens the window: the scalable wrapper with the editor
+// inside, then the first paint of the whole window at its size.
 void BM_OpenWindow (benchmark::State& state)
 {
     ZorvathAudioProcessor processor;
-    const auto scale = scaleFor (state);
+    storeInterfacePercent ((int) state.range (0));
+    // Fonts, look-and-feels and the pictures are shared once decoded; the first window of a
+    // process pays for them (see BM_OpenWindowDecodingPictures).
+    std::unique_ptr<juce::AudioProcessorEditor> (processor.createEditor());
     for (auto _ : state)
     {
-        auto editor = std::make_unique<ZorvathAudioProcessorEditor> (processor);
-        auto image = paintWhole (*editor, scale);
+        std::unique_ptr<juce::AudioProcessorEditor> window (processor.createEditor());
+        auto image = paintWhole (*window, 1.0f);
         benchmark::DoNotOptimize (image.getPixelAt (1, 1));
         state.PauseTiming();
-        editor.reset();
+        window.reset();
+        state.ResumeTiming();
+    }
+    state.counters["width"] = (double) 896 * (double) state.range (0) / 100.0;
+}
+
+// The same with the decoded pictures dropped from JUCE's image cache before every open, as for
+// the first window after the cache let them go.
+void BM_OpenWindowDecodingPictures (benchmark::State& state)
+{
+    ZorvathAudioProcessor processor;
+    storeInterfacePercent ((int) state.range (0));
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        juce::ImageCache::releaseUnusedImages();
+        state.ResumeTiming();
+        std::unique_ptr<juce::AudioProcessorEditor> window (processor.createEditor());
+        auto image = paintWhole (*window, 1.0f);
+        benchmark::DoNotOptimize (image.getPixelAt (1, 1));
+        state.PauseTiming();
+        window.reset();
         state.ResumeTiming();
     }
 }
@@ -68,6 +108,7 @@ void BM_RepaintMeter (benchmark::State& state)
 } // namespace
 
 BENCHMARK (BM_OpenWindow)->Arg (100)->Arg (200)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_OpenWindowDecodingPictures)->Arg (100)->Arg (200)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_RepaintWindow)->Arg (100)->Arg (200)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_RepaintMeter)->Arg (100)->Arg (200)->Unit (benchmark::kMillisecond);
 
