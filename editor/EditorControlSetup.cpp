@@ -11,7 +11,8 @@ void tagAutomationParameter (juce::Component& control, juce::AudioProcessorValue
                              const juce::String& parameterId)
 {
     control.getProperties().remove (automationParameterId);
-    if (auto* parameter = state.getParameter (parameterId); parameter != nullptr && parameter->isAutomatable())
+    if (auto* parameter = state.getParameter (parameterId);
+        parameter != nullptr && parameter->isAutomatable())
         control.getProperties().set (automationParameterId, parameter->getParameterIndex());
 }
 
@@ -42,7 +43,8 @@ void attachButtonToParameter (std::unique_ptr<juce::AudioProcessorValueTreeState
                               juce::Button& button)
 {
     if (state.getParameter (parameterId) != nullptr)
-        out = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (state, parameterId, button);
+        out = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (state, parameterId,
+                                                                                      button);
     else
         out.reset();
     tagUnderAax (button, state, parameterId);
@@ -96,7 +98,8 @@ void setupSuffixDisplay (InteractiveSlider& knob, const juce::String& suffix)
     knob.getProperties().set ("percentDisplay", false);
 }
 
-void configureKnob (InteractiveSlider& knob, const juce::String& knobType, float readoutHeight, juce::Colour readout)
+void configureKnob (InteractiveSlider& knob, const juce::String& knobType, float readoutHeight,
+                    juce::Colour readout)
 {
     knob.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
     knob.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
@@ -105,7 +108,8 @@ void configureKnob (InteractiveSlider& knob, const juce::String& knobType, float
     knob.setColour (juce::Slider::textBoxTextColourId, readout);
 }
 
-void configureCaption (juce::Label& label, const juce::String& text, const juce::Font& font, juce::Colour colour)
+void configureCaption (juce::Label& label, const juce::String& text, const juce::Font& font,
+                       juce::Colour colour)
 {
     label.setText (text, juce::dontSendNotification);
     label.setFont (font);
@@ -119,7 +123,7 @@ void wireTuningKnob (InteractiveSlider& knob, std::atomic<float>& target, float 
 {
     knob.onValueChange = [&knob, &target, minimum, maximum]
     {
-        const auto value = (float) knob.getValue();
+        const auto value = (float)knob.getValue();
         if (std::isfinite (value))
             target.store (juce::jlimit (minimum, maximum, value));
     };
@@ -204,22 +208,22 @@ void ZorvathAudioProcessorEditor::setupMainControls()
     };
 
     const MainKnob knobs[] = {
-        { lowResoKnob, ParameterIds::bassAmplitude, "knobPurpleSmall", mainReadoutHeight, setupPercentDisplay,
-          bassAmplitudeAttachment, lowResoCaption, "RESO" },
-        { lowGritKnob, ParameterIds::big, "knobPurpleSmall", mainReadoutHeight, setupPercentDisplay, bigAttachment,
-          lowGritCaption, "GRIT" },
-        { lowMixKnob, ParameterIds::bassDriveAmount, "knobPurpleSmall", mainReadoutHeight, setupPercentDisplay,
-          bassDriveAmountAttachment, lowMixCaption, "MIX" },
-        { lowFrequencyKnob, ParameterIds::bassFrequency, "knobPurpleBig", bigReadoutHeight, setupHertzDisplay,
-          bassFrequencyAttachment, lowFrequencyCaption, "FREQ LOW" },
-        { outputKnob, ParameterIds::outputGain, "knobWhiteSmall", mainReadoutHeight, nullptr, outputGainAttachment,
-          outputCaption, "OUT" },
-        { highFrequencyKnob, ParameterIds::mainDriveFrequency, "knobBlueBig", bigReadoutHeight, setupHertzDisplay,
-          mainDriveFrequencyAttachment, highFrequencyCaption, "FREQ HI" },
-        { highWidthKnob, ParameterIds::mainDriveQ, "knobBlueSmall", mainReadoutHeight, setupPercentDisplay,
-          mainDriveQAttachment, highWidthCaption, "WIDTH" },
-        { highMixKnob, ParameterIds::mainDriveAmount, "knobBlueSmall", mainReadoutHeight, setupPercentDisplay,
-          mainDriveAmountAttachment, highMixCaption, "MIX" },
+        {lowResoKnob, ParameterIds::bassAmplitude, "knobPurpleSmall", mainReadoutHeight, setupPercentDisplay,
+         bassAmplitudeAttachment, lowResoCaption, "RESO"},
+        {lowGritKnob, ParameterIds::big, "knobPurpleSmall", mainReadoutHeight, setupPercentDisplay,
+         bigAttachment, lowGritCaption, "GRIT"},
+        {lowMixKnob, ParameterIds::bassDriveAmount, "knobPurpleSmall", mainReadoutHeight, setupPercentDisplay,
+         bassDriveAmountAttachment, lowMixCaption, "MIX"},
+        {lowFrequencyKnob, ParameterIds::bassFrequency, "knobPurpleBig", bigReadoutHeight, setupHertzDisplay,
+         bassFrequencyAttachment, lowFrequencyCaption, "FREQ LOW"},
+        {outputKnob, ParameterIds::outputGain, "knobWhiteSmall", mainReadoutHeight, nullptr,
+         outputGainAttachment, outputCaption, "OUT"},
+        {highFrequencyKnob, ParameterIds::mainDriveFrequency, "knobBlueBig", bigReadoutHeight,
+         setupHertzDisplay, mainDriveFrequencyAttachment, highFrequencyCaption, "FREQ HI"},
+        {highWidthKnob, ParameterIds::mainDriveQ, "knobBlueSmall", mainReadoutHeight, setupPercentDisplay,
+         mainDriveQAttachment, highWidthCaption, "WIDTH"},
+        {highMixKnob, ParameterIds::mainDriveAmount, "knobBlueSmall", mainReadoutHeight, setupPercentDisplay,
+         mainDriveAmountAttachment, highMixCaption, "MIX"},
     };
 
     for (const auto& k : knobs)
@@ -230,23 +234,24 @@ void ZorvathAudioProcessorEditor::setupMainControls()
         // The OUT knob is white: its read-out is dark and its caption white.
         if (&k.knob == &outputKnob)
             k.knob.setColour (juce::Slider::textBoxTextColourId, Palette::darkGrey);
-        attachKnobToParameter (sliderAttachments[(size_t) k.attachment], state, k.parameterId, k.knob);
+        attachKnobToParameter (sliderAttachments[(size_t)k.attachment], state, k.parameterId, k.knob);
         setupCaptionLabel (k.caption, k.captionText);
         if (&k.knob == &outputKnob)
             k.caption.setColour (juce::Label::textColourId, juce::Colours::white);
     }
 
     setupLinearFader (lowDriveFader, "sliderPurple");
-    attachFaderToParameter (sliderAttachments[bassDriveAttachment], state, ParameterIds::bassDrive, lowDriveFader);
+    attachFaderToParameter (sliderAttachments[bassDriveAttachment], state, ParameterIds::bassDrive,
+                            lowDriveFader);
     setupCaptionLabel (lowDriveCaption, "DRIVE");
     lowDriveLabelFader = std::make_unique<ValueLabelFader> (
-        lowDriveFader, lowDriveCaption, [this] { return formatLowDriveText(); }, ValueLabelFader::Mode::showIdleText,
-        "DRIVE");
+        lowDriveFader, lowDriveCaption, [this] { return formatLowDriveText(); },
+        ValueLabelFader::Mode::showIdleText, "DRIVE");
     lowDriveLabelFader->setLabelFontAndColour (makeJostBlackFont (captionFontHeight), Palette::textGrey);
 
     setupLinearFader (highDriveFader, "sliderBlue");
-    attachFaderToParameter (sliderAttachments[mainDriveSaturationAttachment], state, ParameterIds::mainDriveSaturation,
-                            highDriveFader);
+    attachFaderToParameter (sliderAttachments[mainDriveSaturationAttachment], state,
+                            ParameterIds::mainDriveSaturation, highDriveFader);
     setupCaptionLabel (highDriveCaption, "DRIVE");
     highDriveLabelFader = std::make_unique<ValueLabelFader> (
         highDriveFader, highDriveCaption, [this] { return formatHighDriveText(); },
@@ -266,12 +271,14 @@ void ZorvathAudioProcessorEditor::setupSettingsKnobs()
     globalMixKnob.setRange (0.0, 100.0, 0.01);
     setupPercentDisplay (globalMixKnob);
     globalMixKnob.setValue (100.0, juce::sendNotificationAsync);
-    attachKnobToParameter (sliderAttachments[globalMixAttachment], state, ParameterIds::globalMix, globalMixKnob);
+    attachKnobToParameter (sliderAttachments[globalMixAttachment], state, ParameterIds::globalMix,
+                           globalMixKnob);
     setupSettingsCaption (globalMixCaption, "mix");
 
     setupSettingsKnob (headroomKnob, "legacyWhite");
     setupPercentDisplay (headroomKnob);
-    attachKnobToParameter (sliderAttachments[headroomAttachment], state, ParameterIds::headroom, headroomKnob);
+    attachKnobToParameter (sliderAttachments[headroomAttachment], state, ParameterIds::headroom,
+                           headroomKnob);
     setupSettingsCaption (headroomCaption, "headroom");
 }
 
@@ -286,12 +293,12 @@ void ZorvathAudioProcessorEditor::setupDeveloperKnobs()
     };
 
     const DeveloperKnob knobs[] = {
-        { tuningDriveKnob, "knobPurpleSmall", processor.gritDriveScale, 0.0, 400.0, 0.01 },
-        { tuningMixKnob, "knobPurpleSmall", processor.gritMixScale, 0.0, 400.0, 0.01 },
-        { tuningLimitKnob, "legacyWhite", processor.gritFrequencyLimit, 10.0, 500.0, 0.01 },
-        { tuningHpKnob, "knobPurpleSmall", processor.gritHighPassFactor, 0.5, 2.0, 0.001 },
-        { tuningLpKnob, "knobPurpleSmall", processor.gritLowPassFactor, 3.0, 10.0, 0.001 },
-        { tuningBiasKnob, "legacyWhite", processor.gritBias, 0.0, 0.5, 0.001 },
+        {tuningDriveKnob, "knobPurpleSmall", processor.gritDriveScale, 0.0, 400.0, 0.01},
+        {tuningMixKnob, "knobPurpleSmall", processor.gritMixScale, 0.0, 400.0, 0.01},
+        {tuningLimitKnob, "legacyWhite", processor.gritFrequencyLimit, 10.0, 500.0, 0.01},
+        {tuningHpKnob, "knobPurpleSmall", processor.gritHighPassFactor, 0.5, 2.0, 0.001},
+        {tuningLpKnob, "knobPurpleSmall", processor.gritLowPassFactor, 3.0, 10.0, 0.001},
+        {tuningBiasKnob, "legacyWhite", processor.gritBias, 0.0, 0.5, 0.001},
     };
 
     for (const auto& k : knobs)
@@ -315,7 +322,7 @@ void ZorvathAudioProcessorEditor::setupDeveloperKnobs()
 
         // Opening the editor shows the current values and writes nothing back.
         k.knob.setValue (k.target.load(), juce::dontSendNotification);
-        wireTuningKnob (k.knob, k.target, (float) k.minimum, (float) k.maximum);
+        wireTuningKnob (k.knob, k.target, (float)k.minimum, (float)k.maximum);
     }
 
     setupDeveloperCaption (tuningDriveCaption, "DRIVE");

@@ -1,7 +1,7 @@
 #include "editor/EditorCommandId.h"
 #include "editor/InfoKeyListener.h"
-#include "editor/presets/PresetListDetail.h"
 #include "editor/ZorvathAudioProcessorEditor.h"
+#include "editor/presets/PresetListDetail.h"
 #include "ui/toolkit/Palette.h"
 
 namespace
@@ -13,32 +13,33 @@ constexpr int bypassFadeMs = 250;
 constexpr int overlayTickMs = 16;
 constexpr int menuHoverCheckDelayMs = 1;
 
-const juce::Colour offFill { 0xFF2D2D2D };
-const juce::Colour offHover { 0xFF4C4C4C };
+const juce::Colour offFill{0xFF2D2D2D};
+const juce::Colour offHover{0xFF4C4C4C};
 
 ZorvathAudioProcessorEditor::ButtonColours offColours()
 {
-    return { offFill, juce::Colours::white, offHover };
+    return {offFill, juce::Colours::white, offHover};
 }
 
 ZorvathAudioProcessorEditor::ButtonColours onColours()
 {
-    return { Palette::accentPurple, juce::Colours::white, Palette::accentPurple.interpolatedWith (juce::Colours::white, 0.18f) };
+    return {Palette::accentPurple, juce::Colours::white,
+            Palette::accentPurple.interpolatedWith (juce::Colours::white, 0.18f)};
 }
 
 ZorvathAudioProcessorEditor::ButtonColours aggroColours()
 {
-    return { juce::Colours::white, Palette::accentPurple,
-             Palette::accentPurple.interpolatedWith (juce::Colours::white, 0.42f) };
+    return {juce::Colours::white, Palette::accentPurple,
+            Palette::accentPurple.interpolatedWith (juce::Colours::white, 0.42f)};
 }
 
-const char* const limiterModeTexts[] = { "OFF", "SAFE", "AGGRO" };
+const char* const limiterModeTexts[] = {"OFF", "SAFE", "AGGRO"};
 
 // The current index of a three-way choice parameter, 0..2.
 int currentChoiceIndex (juce::RangedAudioParameter& parameter)
 {
     const auto raw = dynamic_cast<juce::AudioParameterChoice*> (&parameter) != nullptr
-                         ? (float) dynamic_cast<juce::AudioParameterChoice&> (parameter).getIndex()
+                         ? (float)dynamic_cast<juce::AudioParameterChoice&> (parameter).getIndex()
                          : parameter.convertFrom0to1 (parameter.getValue());
     return juce::jlimit (0, 2, juce::roundToInt (raw));
 }
@@ -63,7 +64,7 @@ void ZorvathAudioProcessorEditor::handleCommandMessage (int commandId)
         case toggleSettingsPanelCommandId:
             // A synchronous toggle runs the listener and onClick exactly as a mouse click does;
             // the panel steps then run once more for the new state, which changes nothing.
-            settingsButton.setToggleState (! settingsButton.getToggleState(), juce::sendNotificationSync);
+            settingsButton.setToggleState (!settingsButton.getToggleState(), juce::sendNotificationSync);
             onSettingsButtonClicked();
             break;
 
@@ -152,13 +153,13 @@ void ZorvathAudioProcessorEditor::buttonClicked (juce::Button* button)
     }
     else if (button == &resoOrderButton)
     {
-        processor.bassResoPostDrive = ! processor.bassResoPostDrive.load();
+        processor.bassResoPostDrive = !processor.bassResoPostDrive.load();
         raiseChangeNotice();
         updateResoOrderAndV3Buttons();
     }
     else if (button == &v3Button)
     {
-        processor.v3Enabled = ! processor.v3Enabled.load();
+        processor.v3Enabled = !processor.v3Enabled.load();
         raiseChangeNotice();
         updateResoOrderAndV3Buttons();
     }
@@ -198,10 +199,11 @@ void ZorvathAudioProcessorEditor::setSlotButtonLooks (int active)
 
 void ZorvathAudioProcessorEditor::raiseSlotSwitchGuard() noexcept
 {
-    const auto until = juce::Time::getMillisecondCounter() + (juce::uint32) slotSwitchGuardMs;
+    const auto until = juce::Time::getMillisecondCounter() + (juce::uint32)slotSwitchGuardMs;
     auto current = slotSwitchGuardUntilMs.load();
     // The guard only ever moves forward (wrapping millisecond counter).
-    while ((juce::int32) (until - current) > 0 && ! slotSwitchGuardUntilMs.compare_exchange_weak (current, until))
+    while ((juce::int32) (until - current) > 0 &&
+           !slotSwitchGuardUntilMs.compare_exchange_weak (current, until))
     {
     }
 }
@@ -241,8 +243,8 @@ void ZorvathAudioProcessorEditor::parameterChanged (const juce::String& paramete
     if (trackedIdSet.find (parameterID) == trackedIdSet.end())
         return;
 
-    const auto slot = (size_t) activeSlot();
-    if (! slotSynced[slot].load())
+    const auto slot = (size_t)activeSlot();
+    if (!slotSynced[slot].load())
         return;
 
     const auto modified = processor.slots[slot].dirty.load();
@@ -289,8 +291,8 @@ void ZorvathAudioProcessorEditor::handleAsyncUpdate()
 void ZorvathAudioProcessorEditor::holdBypassOverlay()
 {
     auto& veil = bypassOverlay;
-    const auto alreadyHeld = veil.isVisible() && veil.holdAtPeak && ! veil.fadingOut
-                             && juce::approximatelyEqual (veil.peakAlpha, bypassVeilAlpha);
+    const auto alreadyHeld = veil.isVisible() && veil.holdAtPeak && !veil.fadingOut &&
+                             juce::approximatelyEqual (veil.peakAlpha, bypassVeilAlpha);
     if (alreadyHeld)
         return;
 
@@ -311,7 +313,7 @@ void ZorvathAudioProcessorEditor::releaseBypassOverlay()
     auto& veil = bypassOverlay;
     veil.fadeOutMs = bypassFadeMs;
     veil.startAlpha = veil.getAlpha();
-    if (! veil.isVisible() || veil.getAlpha() <= 0.001f)
+    if (!veil.isVisible() || veil.getAlpha() <= 0.001f)
     {
         veil.stopTimer();
         veil.setAlpha (0.0f);
@@ -339,7 +341,7 @@ void ZorvathAudioProcessorEditor::changeListenerCallback (juce::ChangeBroadcaste
     // JUCE calls a parameter's listeners newest first, so parameterChanged above can run before
     // the processor has marked the slot modified. The processor's change message follows every
     // change of that mark, so the mirror catches up here.
-    const auto slot = (size_t) activeSlot();
+    const auto slot = (size_t)activeSlot();
     const auto modified = processor.slots[slot].dirty.load();
     if (slotSynced[slot].load() && slotDirty[slot].exchange (modified) != modified)
         updatePresetDisplay();
@@ -359,8 +361,9 @@ void ZorvathAudioProcessorEditor::componentVisibilityChanged (juce::Component& c
                                      if (editor == nullptr)
                                          return;
                                      editor->clearMenuHoverLocks();
-                                     auto* box = dynamic_cast<juce::CallOutBox*> (editor->stateMenuCallout.getComponent());
-                                     if (box != nullptr && ! box->isShowing())
+                                     auto* box = dynamic_cast<juce::CallOutBox*> (
+                                         editor->stateMenuCallout.getComponent());
+                                     if (box != nullptr && !box->isShowing())
                                          editor->stateMenuCallout = nullptr;
                                  });
 }
@@ -379,10 +382,11 @@ void ZorvathAudioProcessorEditor::componentBeingDeleted (juce::Component& compon
 
 void ZorvathAudioProcessorEditor::clearMenuHoverLocks()
 {
-    if (auto* box = dynamic_cast<juce::CallOutBox*> (presetCallout.getComponent()); box != nullptr && box->isShowing())
+    if (auto* box = dynamic_cast<juce::CallOutBox*> (presetCallout.getComponent());
+        box != nullptr && box->isShowing())
         return;
 
-    for (auto* button : { &previousPresetButton, &presetDisplayButton, &nextPresetButton })
+    for (auto* button : {&previousPresetButton, &presetDisplayButton, &nextPresetButton})
         button->getProperties().set ("menuHoverLock", false);
     startHoverOutForUnhovered();
 }
@@ -390,7 +394,7 @@ void ZorvathAudioProcessorEditor::clearMenuHoverLocks()
 void ZorvathAudioProcessorEditor::startHoverOutForUnhovered()
 {
     const auto mouse = getMouseXYRelative();
-    for (auto* button : { &previousPresetButton, &presetDisplayButton, &nextPresetButton })
+    for (auto* button : {&previousPresetButton, &presetDisplayButton, &nextPresetButton})
     {
         if (button->getBounds().contains (mouse))
             continue;
@@ -410,18 +414,21 @@ void ZorvathAudioProcessorEditor::applyButtonColours (BarButton& button, const B
     button.customText = colours.text;
     button.useCustomColours = true;
     button.repaint();
-    button.getProperties().set ("hoverARGB", (int) colours.hover.getARGB());
+    button.getProperties().set ("hoverARGB", (int)colours.hover.getARGB());
     button.repaint();
 }
 
 void ZorvathAudioProcessorEditor::updateClipModeButton()
 {
     const auto* parameter = findParameter (ParameterIds::clipMode);
-    const auto index = parameter != nullptr ? currentChoiceIndex (*findParameter (ParameterIds::clipMode)) : 0;
+    const auto index =
+        parameter != nullptr ? currentChoiceIndex (*findParameter (ParameterIds::clipMode)) : 0;
 
     clipModeButton.getProperties().set ("modeIndex", index);
     setTextIfDifferent (clipModeButton, limiterModeTexts[index]);
-    applyButtonColours (clipModeButton, index == 0 ? offColours() : index == 1 ? onColours() : aggroColours());
+    applyButtonColours (clipModeButton, index == 0   ? offColours()
+                                        : index == 1 ? onColours()
+                                                     : aggroColours());
 }
 
 void ZorvathAudioProcessorEditor::updateTrafoAndPolarityButtons()
@@ -458,8 +465,9 @@ void ZorvathAudioProcessorEditor::updateShortcutsButton()
     shortcutsButton.customText = juce::Colours::white;
     shortcutsButton.useCustomColours = true;
     shortcutsButton.repaint();
-    const auto hover = on ? Palette::accentPink.interpolatedWith (juce::Colours::white, 0.18f) : Palette::accentPink;
-    shortcutsButton.getProperties().set ("hoverARGB", (int) hover.getARGB());
+    const auto hover =
+        on ? Palette::accentPink.interpolatedWith (juce::Colours::white, 0.18f) : Palette::accentPink;
+    shortcutsButton.getProperties().set ("hoverARGB", (int)hover.getARGB());
     shortcutsButton.repaint();
 }
 
@@ -471,7 +479,8 @@ void ZorvathAudioProcessorEditor::stepChoiceParameter (juce::AudioProcessorValue
         return;
 
     const auto next = (currentChoiceIndex (*parameter) + 1) % 3;
-    const auto value = juce::jlimit (0.0f, 1.0f, parameter->getNormalisableRange().convertTo0to1 ((float) next));
+    const auto value =
+        juce::jlimit (0.0f, 1.0f, parameter->getNormalisableRange().convertTo0to1 ((float)next));
     parameter->beginChangeGesture();
     parameter->setValueNotifyingHost (value);
     parameter->endChangeGesture();
@@ -542,7 +551,7 @@ void ZorvathAudioProcessorEditor::flashSlotButton (int slot)
 
 void ZorvathAudioProcessorEditor::ensureSlotSynced (int slot)
 {
-    const auto s = (size_t) (slot > 0 ? 1 : 0);
+    const auto s = (size_t)(slot > 0 ? 1 : 0);
     if (slotSynced[s].load())
     {
         updatePresetDisplay();
@@ -551,7 +560,7 @@ void ZorvathAudioProcessorEditor::ensureSlotSynced (int slot)
 
     if (slotPresetKey[s].trim().isEmpty())
     {
-        if (! presetListValid)
+        if (!presetListValid)
             rescanPresetList();
         auto key = getDefaultPresetKey (presetList);
         if (key.trim().isEmpty())
@@ -565,8 +574,8 @@ void ZorvathAudioProcessorEditor::ensureSlotSynced (int slot)
 
     {
         const juce::ScopedLock state (processor.stateLock);
-        if (! processor.slots[s].hasBaseline.load())
-            processor.snapshotStateSlot ((int) s);
+        if (!processor.slots[s].hasBaseline.load())
+            processor.snapshotStateSlot ((int)s);
     }
 
     const auto& source = processor.slots[s];
@@ -580,7 +589,7 @@ void ZorvathAudioProcessorEditor::ensureSlotSynced (int slot)
 
 void ZorvathAudioProcessorEditor::syncSlotFromProcessor (int slot)
 {
-    const auto s = (size_t) (slot > 0 ? 1 : 0);
+    const auto s = (size_t)(slot > 0 ? 1 : 0);
     juce::String key;
     {
         const juce::ScopedLock state (processor.stateLock);
@@ -596,7 +605,7 @@ void ZorvathAudioProcessorEditor::syncSlotFromProcessor (int slot)
     slotDirty[s] = source.dirty.load();
     slotSynced[s] = source.hasBaseline.load();
 
-    if ((int) s == activeSlot())
+    if ((int)s == activeSlot())
         updatePresetDisplay();
 
     restackOverlays();
@@ -629,15 +638,17 @@ ZorvathAudioProcessorEditor::~ZorvathAudioProcessorEditor()
     cancelPendingUpdate();
 
     infoPanelHitbox.onClick = nullptr;
-    for (auto* knob : { &tuningDriveKnob, &tuningMixKnob, &tuningLimitKnob, &tuningHpKnob, &tuningLpKnob, &tuningBiasKnob })
+    for (auto* knob :
+         {&tuningDriveKnob, &tuningMixKnob, &tuningLimitKnob, &tuningHpKnob, &tuningLpKnob, &tuningBiasKnob})
         knob->onValueChange = nullptr;
     slotAButton.onRightClick = nullptr;
     slotBButton.onRightClick = nullptr;
     settingsButton.onClick = nullptr;
 
-    for (auto* button : { &presetDisplayButton, &previousPresetButton, &nextPresetButton, &slotAButton, &slotBButton,
-                          &settingsButton, &bypassButton, &clipModeButton, &trafoButton, &polarityButton,
-                          &manualButton, &websiteButton, &shortcutsButton, &resoOrderButton, &v3Button })
+    for (auto* button :
+         {&presetDisplayButton, &previousPresetButton, &nextPresetButton, &slotAButton, &slotBButton,
+          &settingsButton, &bypassButton, &clipModeButton, &trafoButton, &polarityButton, &manualButton,
+          &websiteButton, &shortcutsButton, &resoOrderButton, &v3Button})
         button->removeListener (this);
 
     for (auto& attachment : sliderAttachments)
@@ -646,10 +657,10 @@ ZorvathAudioProcessorEditor::~ZorvathAudioProcessorEditor()
     trafoAttachment.reset();
     polarityAttachment.reset();
 
-    for (auto* knob : { &lowResoKnob, &lowMixKnob, &lowGritKnob, &outputKnob, &inputKnob, &lowFrequencyKnob,
-                        &headroomKnob, &highWidthKnob, &highFrequencyKnob, &highMixKnob, &tuningDriveKnob,
-                        &tuningMixKnob, &tuningLimitKnob, &tuningHpKnob, &tuningLpKnob, &tuningBiasKnob,
-                        &globalMixKnob })
+    for (auto* knob :
+         {&lowResoKnob, &lowMixKnob, &lowGritKnob, &outputKnob, &inputKnob, &lowFrequencyKnob, &headroomKnob,
+          &highWidthKnob, &highFrequencyKnob, &highMixKnob, &tuningDriveKnob, &tuningMixKnob,
+          &tuningLimitKnob, &tuningHpKnob, &tuningLpKnob, &tuningBiasKnob, &globalMixKnob})
         knob->dismissInlineEditor();
 
     processor.removeChangeListener (this);
@@ -685,7 +696,7 @@ void ZorvathAudioProcessorEditor::cancelOwnAnimations()
     panelAnimator.cancelAllAnimations (false);
 
     auto& desktopAnimator = juce::Desktop::getInstance().getAnimator();
-    for (auto* box : { presetCallout.getComponent(), stateMenuCallout.getComponent() })
+    for (auto* box : {presetCallout.getComponent(), stateMenuCallout.getComponent()})
         if (box != nullptr)
             desktopAnimator.cancelAnimation (box, false);
 

@@ -12,8 +12,8 @@ constexpr int stateMenuDismissDelayMs = 250;
 // same panel still running would hide it again when it ends, so it is cancelled first.
 static void fadeInPanel (juce::ComponentAnimator& animator, juce::Component& panel)
 {
-    const auto wasShown = panel.isVisible() && juce::approximatelyEqual (panel.getAlpha(), 1.0f)
-                          && ! animator.isAnimating (&panel);
+    const auto wasShown = panel.isVisible() && juce::approximatelyEqual (panel.getAlpha(), 1.0f) &&
+                          !animator.isAnimating (&panel);
     animator.cancelAnimation (&panel, false);
     panel.toFront (false);
     panel.setVisible (true);
@@ -74,7 +74,7 @@ void ZorvathAudioProcessorEditor::toggleInfoPanel()
         juce::Timer::callAfterDelay (clickAwayHideDelayMs,
                                      [editor]
                                      {
-                                         if (editor != nullptr && ! editor->infoPanel.isVisible())
+                                         if (editor != nullptr && !editor->infoPanel.isVisible())
                                              editor->clickAwayOverlay.setVisible (false);
                                      });
     }
@@ -93,7 +93,7 @@ void ZorvathAudioProcessorEditor::onInfoHitboxClicked()
 
 void ZorvathAudioProcessorEditor::onClickAwayOverlayClicked()
 {
-    if (! beingDestroyed.load() && modalHostCount < 1 && infoPanel.isVisible())
+    if (!beingDestroyed.load() && modalHostCount < 1 && infoPanel.isVisible())
         toggleInfoPanel();
 }
 
@@ -115,7 +115,7 @@ void ZorvathAudioProcessorEditor::restackOverlays()
     if (developerPanel.isVisible())
         developerPanel.toFront (false);
 
-    for (auto* box : { presetCallout.getComponent(), stateMenuCallout.getComponent() })
+    for (auto* box : {presetCallout.getComponent(), stateMenuCallout.getComponent()})
         if (auto* callout = dynamic_cast<juce::CallOutBox*> (box); callout != nullptr && callout->isShowing())
             callout->toFront (true);
 
@@ -140,7 +140,7 @@ void ZorvathAudioProcessorEditor::pushModalHost (juce::Component* host)
                       modalHosts.end());
     modalHosts.emplace_back (host);
     topModalHost = host;
-    modalHostCount = (int) modalHosts.size();
+    modalHostCount = (int)modalHosts.size();
 
     if (topModalHost != nullptr)
     {
@@ -158,7 +158,7 @@ void ZorvathAudioProcessorEditor::popModalHost (juce::Component* host)
                                       { return entry == nullptr || entry.getComponent() == host; }),
                       modalHosts.end());
     topModalHost = modalHosts.empty() ? nullptr : modalHosts.back().getComponent();
-    modalHostCount = (int) modalHosts.size();
+    modalHostCount = (int)modalHosts.size();
 
     if (topModalHost != nullptr)
     {
@@ -181,7 +181,7 @@ void ZorvathAudioProcessorEditor::dismissStateContextMenu()
     if (juce::MessageManager::getInstanceWithoutCreating() == nullptr)
         return;
 
-    if (! juce::MessageManager::getInstance()->isThisTheMessageThread())
+    if (!juce::MessageManager::getInstance()->isThisTheMessageThread())
     {
         if (beingDestroyed.load())
             return;
@@ -240,7 +240,7 @@ void ZorvathAudioProcessorEditor::parentHierarchyChanged()
 
 void ZorvathAudioProcessorEditor::takeFocusWhenShowing()
 {
-    if (focusTakenOnce || ! isShowing() || getPeer() == nullptr)
+    if (focusTakenOnce || !isShowing() || getPeer() == nullptr)
         return;
 
     juce::Component::SafePointer<ZorvathAudioProcessorEditor> editor (this);
@@ -248,7 +248,7 @@ void ZorvathAudioProcessorEditor::takeFocusWhenShowing()
     juce::MessageManager::callAsync (
         [editor]
         {
-            if (editor == nullptr || editor->beingDestroyed.load() || ! editor->isShowing())
+            if (editor == nullptr || editor->beingDestroyed.load() || !editor->isShowing())
                 return;
             editor->grabKeyboardFocus();
             editor->focusTakenOnce = editor->hasKeyboardFocus (true);

@@ -27,14 +27,29 @@ bool InfoKeyListener::keyPressed (const juce::KeyPress& key, juce::Component*)
     int command = 0;
     switch (letter)
     {
-        case 'I': command = toggleSettingsPanelCommandId; break;
-        case 'A': command = switchStateSlotCommandId; break;
-        case 'B': command = toggleBypassCommandId; break;
-        case 'C': command = copyActiveSlotCommandId; break;
-        case 'M': command = cycleClipModeCommandId; break;
-        case 'P': command = togglePresetBrowserCommandId; break;
-        case 'G': command = toggleDeveloperPanelCommandId; break;
-        default: break;
+        case 'I':
+            command = toggleSettingsPanelCommandId;
+            break;
+        case 'A':
+            command = switchStateSlotCommandId;
+            break;
+        case 'B':
+            command = toggleBypassCommandId;
+            break;
+        case 'C':
+            command = copyActiveSlotCommandId;
+            break;
+        case 'M':
+            command = cycleClipModeCommandId;
+            break;
+        case 'P':
+            command = togglePresetBrowserCommandId;
+            break;
+        case 'G':
+            command = toggleDeveloperPanelCommandId;
+            break;
+        default:
+            break;
     }
 
     if (command == 0 && key.getModifiers().isShiftDown())

@@ -2,7 +2,7 @@
 
 namespace
 {
-const juce::Colour hitboxHighlight { 0xFF1C1C1C };
+const juce::Colour hitboxHighlight{0xFF1C1C1C};
 constexpr float hitboxHighlightOpacity = 0.8f;
 constexpr float hitboxCornerSize = 12.0f;
 } // namespace
@@ -40,8 +40,8 @@ void InfoPanelToggleHitbox::startHoverFade (float target)
 
 void InfoPanelToggleHitbox::timerCallback()
 {
-    const auto elapsed = (float) (juce::Time::getMillisecondCounter() - hoverStartMs);
-    const auto t = juce::jmin (1.0f, elapsed / (float) hoverFadeMs);
+    const auto elapsed = (float)(juce::Time::getMillisecondCounter() - hoverStartMs);
+    const auto t = juce::jmin (1.0f, elapsed / (float)hoverFadeMs);
     hoverLevel = hoverFrom + (hoverTo - hoverFrom) * (3.0f - 2.0f * t) * t * t;
     if (t >= 1.0f)
         stopTimer();
@@ -58,13 +58,13 @@ void TovrinHitboxLNF::drawButtonBackground (juce::Graphics& g, juce::Button& but
         if (level <= 0.001f)
             return;
     }
-    else if (! highlighted && ! down)
+    else if (!highlighted && !down)
     {
         return;
     }
 
     const auto alpha = level * hitboxHighlightOpacity;
     const auto alphaByte = alpha <= 0.0f ? 0 : alpha >= 1.0f ? 255 : juce::roundToInt (alpha * 255.0f);
-    g.setColour (hitboxHighlight.withAlpha ((juce::uint8) alphaByte));
+    g.setColour (hitboxHighlight.withAlpha ((juce::uint8)alphaByte));
     g.fillRoundedRectangle (button.getLocalBounds().toFloat(), hitboxCornerSize);
 }

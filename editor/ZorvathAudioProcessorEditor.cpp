@@ -4,9 +4,9 @@
 #include "editor/EditorLayout.h"
 #include "editor/InfoKeyListener.h"
 #include "editor/presets/PresetListDetail.h"
-#include <BinaryData.h>
 #include "ui/toolkit/EmbeddedTypefaces.h"
 #include "ui/toolkit/Palette.h"
+#include <BinaryData.h>
 
 namespace
 {
@@ -15,13 +15,12 @@ constexpr float presetDisplayFontHeight = 17.0f;
 constexpr float settingsButtonFontHeight = 23.0f;
 constexpr float panelButtonFontHeight = 15.0f;
 constexpr float versionFontHeight = 16.0f;
-const juce::Colour manualButtonFill { 0xFF2D2D2D };
-const juce::Colour presetBarSeamColour { 0xFF383838 };
+const juce::Colour manualButtonFill{0xFF2D2D2D};
+const juce::Colour presetBarSeamColour{0xFF383838};
 } // namespace
 
 ZorvathAudioProcessorEditor::ZorvathAudioProcessorEditor (ZorvathAudioProcessor& processorToEdit)
-    : juce::AudioProcessorEditor (processorToEdit),
-      processor (processorToEdit),
+    : juce::AudioProcessorEditor (processorToEdit), processor (processorToEdit),
       presetStore (processorToEdit.presetStore.get()),
       presetDisplayButton ("Default", makeMontserratMediumFont (presetDisplayFontHeight)),
       previousPresetButton ("<", makeMontserratMediumFont (presetBarFontHeight)),
@@ -37,8 +36,7 @@ ZorvathAudioProcessorEditor::ZorvathAudioProcessorEditor (ZorvathAudioProcessor&
       trafoButton ("TRAFO", makeMontserratMediumFont (panelButtonFontHeight)),
       polarityButton ("PH 0", makeMontserratMediumFont (panelButtonFontHeight)),
       resoOrderButton ("RESO AFTER", makeMontserratMediumFont (panelButtonFontHeight)),
-      v3Button ("V3", makeMontserratMediumFont (panelButtonFontHeight)),
-      levelMeter (processorToEdit)
+      v3Button ("V3", makeMontserratMediumFont (panelButtonFontHeight)), levelMeter (processorToEdit)
 {
     knobLookAndFeel.loadEmbeddedImages();
 
@@ -69,7 +67,7 @@ ZorvathAudioProcessorEditor::ZorvathAudioProcessorEditor (ZorvathAudioProcessor&
     setupPanelButtons();
     setupPhaseDelayControl();
 
-    for (auto* button : { &manualButton, &websiteButton, &shortcutsButton })
+    for (auto* button : {&manualButton, &websiteButton, &shortcutsButton})
     {
         infoPanel.addAndMakeVisible (*button);
         button->addListener (this);
@@ -80,7 +78,7 @@ ZorvathAudioProcessorEditor::ZorvathAudioProcessorEditor (ZorvathAudioProcessor&
 
     setupDeveloperKnobs();
 
-    for (auto* button : { &resoOrderButton, &v3Button })
+    for (auto* button : {&resoOrderButton, &v3Button})
     {
         developerPanel.addAndMakeVisible (*button);
         button->addListener (this);
@@ -95,7 +93,8 @@ ZorvathAudioProcessorEditor::ZorvathAudioProcessorEditor (ZorvathAudioProcessor&
     updateShortcutsButton();
     updateResoOrderAndV3Buttons();
 
-    attachButtonToParameter (bypassAttachment, processor.valueTreeState, ParameterIds::bypassOn, bypassButton);
+    attachButtonToParameter (bypassAttachment, processor.valueTreeState, ParameterIds::bypassOn,
+                             bypassButton);
 
     setupOverlaysAndMeter();
     readSlotKeys();
@@ -131,7 +130,7 @@ ZorvathAudioProcessorEditor::ZorvathAudioProcessorEditor (ZorvathAudioProcessor&
 
 void ZorvathAudioProcessorEditor::setupPanels()
 {
-    for (auto* panel : { &settingsPanel, &developerPanel, &infoPanel })
+    for (auto* panel : {&settingsPanel, &developerPanel, &infoPanel})
     {
         addAndMakeVisible (*panel);
         panel->setOpaque (false);
@@ -143,8 +142,8 @@ void ZorvathAudioProcessorEditor::setupPanels()
 
     addAndMakeVisible (infoPanelHitbox);
     infoPanelHitbox.setButtonText ({});
-    for (auto colourId : { juce::TextButton::buttonColourId, juce::TextButton::buttonOnColourId,
-                           juce::TextButton::textColourOffId, juce::TextButton::textColourOnId })
+    for (auto colourId : {juce::TextButton::buttonColourId, juce::TextButton::buttonOnColourId,
+                          juce::TextButton::textColourOffId, juce::TextButton::textColourOnId})
         infoPanelHitbox.setColour (colourId, juce::Colours::transparentBlack);
     infoPanelHitbox.setWantsKeyboardFocus (false);
     hitboxLookAndFeel = std::make_unique<TovrinHitboxLNF>();
@@ -187,7 +186,7 @@ void ZorvathAudioProcessorEditor::setupVersionLabel()
 
 void ZorvathAudioProcessorEditor::setupPresetBar()
 {
-    for (auto* button : { &previousPresetButton, &nextPresetButton })
+    for (auto* button : {&previousPresetButton, &nextPresetButton})
     {
         addAndMakeVisible (*button);
         button->addListener (this);
@@ -202,7 +201,7 @@ void ZorvathAudioProcessorEditor::setupPresetBar()
     presetDisplayButton.setTriggeredOnMouseDown (true);
     presetDisplayButton.getProperties().set ("isPresetDisplay", true);
 
-    for (auto* button : { &slotAButton, &slotBButton })
+    for (auto* button : {&slotAButton, &slotBButton})
     {
         addAndMakeVisible (*button);
         button->addListener (this);
@@ -223,39 +222,41 @@ void ZorvathAudioProcessorEditor::setupPresetBar()
 
 void ZorvathAudioProcessorEditor::setupBarButtonLooks()
 {
-    for (auto* button : { &previousPresetButton, &presetDisplayButton, &nextPresetButton, &slotAButton, &slotBButton,
-                          &settingsButton, &bypassButton })
+    for (auto* button : {&previousPresetButton, &presetDisplayButton, &nextPresetButton, &slotAButton,
+                         &slotBButton, &settingsButton, &bypassButton})
     {
         button->innerOutline = false;
         button->barStyle = true;
         button->cornerSize = 12.0f;
-        button->roundTopLeft = button->roundTopRight = button->roundBottomLeft = button->roundBottomRight = true;
+        button->roundTopLeft = button->roundTopRight = button->roundBottomLeft = button->roundBottomRight =
+            true;
     }
 
     // "<", the display and ">" form one bar, "A" and "B" another.
-    for (auto* leftEnd : { &previousPresetButton, &slotAButton })
+    for (auto* leftEnd : {&previousPresetButton, &slotAButton})
         leftEnd->roundTopRight = leftEnd->roundBottomRight = false;
-    for (auto* rightEnd : { &nextPresetButton, &slotBButton })
+    for (auto* rightEnd : {&nextPresetButton, &slotBButton})
         rightEnd->roundTopLeft = rightEnd->roundBottomLeft = false;
     presetDisplayButton.cornerSize = 0.0f;
     presetDisplayButton.roundTopLeft = presetDisplayButton.roundTopRight = false;
     presetDisplayButton.roundBottomLeft = presetDisplayButton.roundBottomRight = false;
 
-    for (auto* button : { &clipModeButton, &trafoButton, &polarityButton, &manualButton, &websiteButton,
-                          &shortcutsButton, &resoOrderButton, &v3Button })
+    for (auto* button : {&clipModeButton, &trafoButton, &polarityButton, &manualButton, &websiteButton,
+                         &shortcutsButton, &resoOrderButton, &v3Button})
     {
         button->innerOutline = false;
         button->accentStyle = true;
         button->cornerSize = 12.0f;
-        button->roundTopLeft = button->roundTopRight = button->roundBottomLeft = button->roundBottomRight = true;
+        button->roundTopLeft = button->roundTopRight = button->roundBottomLeft = button->roundBottomRight =
+            true;
     }
 
-    for (auto* button : { &manualButton, &websiteButton, &shortcutsButton })
+    for (auto* button : {&manualButton, &websiteButton, &shortcutsButton})
     {
         button->useCustomColours = true;
         button->customFill = manualButtonFill;
         button->customText = juce::Colours::white;
-        button->getProperties().set ("hoverARGB", (int) Palette::accentPink.getARGB());
+        button->getProperties().set ("hoverARGB", (int)Palette::accentPink.getARGB());
     }
 }
 
@@ -279,14 +280,14 @@ void ZorvathAudioProcessorEditor::setupOverlaysAndMeter()
 
 void ZorvathAudioProcessorEditor::readSlotKeys()
 {
-    if (! presetListValid)
+    if (!presetListValid)
         rescanPresetList();
 
     for (int slot = 0; slot < 2; ++slot)
     {
         const juce::ScopedLock state (processor.stateLock);
         const juce::ScopedLock keys (processor.slotKeyLock);
-        slotPresetKey[slot] = processor.slots[(size_t) slot].presetKey;
+        slotPresetKey[slot] = processor.slots[(size_t)slot].presetKey;
     }
 
     if (slotPresetKey[0].isEmpty() || slotPresetKey[1].isEmpty())
@@ -300,12 +301,12 @@ void ZorvathAudioProcessorEditor::readSlotKeys()
         {
             const juce::ScopedLock state (processor.stateLock);
             const juce::ScopedLock keys (processor.slotKeyLock);
-            processor.slots[(size_t) slot].presetKey = slotPresetKey[slot];
+            processor.slots[(size_t)slot].presetKey = slotPresetKey[slot];
         }
     }
 
     for (int slot = 0; slot < 2; ++slot)
-        slotDirty[(size_t) slot] = processor.slots[(size_t) slot].dirty.load();
+        slotDirty[(size_t)slot] = processor.slots[(size_t)slot].dirty.load();
 }
 
 void ZorvathAudioProcessorEditor::showBypassOverlayAtOpen()
@@ -338,9 +339,9 @@ void ZorvathAudioProcessorEditor::registerParameterListeners()
 
 void ZorvathAudioProcessorEditor::setupPresetBarUnderlay()
 {
-    presetBarUnderlay.pairs = { { { &previousPresetButton, &presetDisplayButton },
-                                  { &presetDisplayButton, &nextPresetButton },
-                                  { &slotAButton, &slotBButton } } };
+    presetBarUnderlay.pairs = {{{&previousPresetButton, &presetDisplayButton},
+                                {&presetDisplayButton, &nextPresetButton},
+                                {&slotAButton, &slotBButton}}};
     presetBarUnderlay.fillColour = presetBarSeamColour;
     presetBarUnderlay.setInterceptsMouseClicks (false, false);
     addAndMakeVisible (presetBarUnderlay);
@@ -350,12 +351,13 @@ void ZorvathAudioProcessorEditor::setupPresetBarUnderlay()
 
 void ZorvathAudioProcessorEditor::paint (juce::Graphics& g)
 {
-    if (! backgroundImage.isValid())
+    if (!backgroundImage.isValid())
         return;
 
     g.drawImageTransformed (backgroundImage,
-                            EditorLayout::coverTransform (backgroundImage.getWidth(), backgroundImage.getHeight(),
-                                                          (float) getWidth(), (float) getHeight()),
+                            EditorLayout::coverTransform (backgroundImage.getWidth(),
+                                                          backgroundImage.getHeight(), (float)getWidth(),
+                                                          (float)getHeight()),
                             false);
 }
 
@@ -378,10 +380,14 @@ void ZorvathAudioProcessorEditor::resized()
     presetDisplayButton.setBounds (bar.display);
 
     const std::pair<InteractiveSlider*, juce::Rectangle<float>> knobs[] = {
-        { &lowResoKnob, art::lowResoKnob },           { &lowGritKnob, art::lowGritKnob },
-        { &lowMixKnob, art::lowMixKnob },             { &lowFrequencyKnob, art::lowFrequencyKnob },
-        { &highFrequencyKnob, art::highFrequencyKnob }, { &highWidthKnob, art::highWidthKnob },
-        { &highMixKnob, art::highMixKnob },           { &outputKnob, art::outputKnob },
+        {&lowResoKnob, art::lowResoKnob},
+        {&lowGritKnob, art::lowGritKnob},
+        {&lowMixKnob, art::lowMixKnob},
+        {&lowFrequencyKnob, art::lowFrequencyKnob},
+        {&highFrequencyKnob, art::highFrequencyKnob},
+        {&highWidthKnob, art::highWidthKnob},
+        {&highMixKnob, art::highMixKnob},
+        {&outputKnob, art::outputKnob},
     };
     for (const auto& [knob, seat] : knobs)
         knob->setBounds (seat.toNearestInt());
@@ -389,10 +395,10 @@ void ZorvathAudioProcessorEditor::resized()
     highDriveFader.setBounds (art::highDriveFader.toNearestInt());
 
     const std::pair<juce::Label*, InteractiveSlider*> captions[] = {
-        { &lowResoCaption, &lowResoKnob },         { &lowGritCaption, &lowGritKnob },
-        { &lowMixCaption, &lowMixKnob },           { &lowFrequencyCaption, &lowFrequencyKnob },
-        { &outputCaption, &outputKnob },           { &highFrequencyCaption, &highFrequencyKnob },
-        { &highWidthCaption, &highWidthKnob },     { &highMixCaption, &highMixKnob },
+        {&lowResoCaption, &lowResoKnob},     {&lowGritCaption, &lowGritKnob},
+        {&lowMixCaption, &lowMixKnob},       {&lowFrequencyCaption, &lowFrequencyKnob},
+        {&outputCaption, &outputKnob},       {&highFrequencyCaption, &highFrequencyKnob},
+        {&highWidthCaption, &highWidthKnob}, {&highMixCaption, &highMixKnob},
     };
     for (const auto& [caption, knob] : captions)
         caption->setBounds (knobCaptionBounds (knob->getBounds()));
@@ -435,7 +441,8 @@ void ZorvathAudioProcessorEditor::resized()
     tuningBiasCaption.setBounds (160, 296, 64, 16);
 
     levelMeter.setBounds (art::levelMeter.toNearestInt());
-    bypassOverlay.setBounds (0, (int) art::topBarHeight, width, juce::jmax (height - (int) art::topBarHeight, 0));
+    bypassOverlay.setBounds (0, (int)art::topBarHeight, width,
+                             juce::jmax (height - (int)art::topBarHeight, 0));
     clickAwayOverlay.setBounds (0, 0, width, height);
 
     if (modalHostCount > 0 && topModalHost != nullptr)

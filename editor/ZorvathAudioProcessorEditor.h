@@ -147,20 +147,20 @@ public:
 
     struct StringHash
     {
-        size_t operator() (const juce::String& s) const noexcept { return (size_t) s.hashCode64(); }
+        size_t operator() (const juce::String& s) const noexcept { return (size_t)s.hashCode64(); }
     };
 
     // Members in construction order: attachments and label faders come after the controls they
     // bind, so they are destroyed first.
     juce::SharedResourcePointer<DefaultLookScope> defaultLook;
-    Tovrin::rt::MessageThreadPoller rtAsync { [this] { handleAsyncUpdate(); } };
-    juce::String slotPresetKey[2] { "Default", "Default" };
-    std::array<std::atomic<bool>, 2> slotDirty {};
-    float slotBaseline[2][ParameterIds::numTracked] {};
-    std::array<std::atomic<bool>, 2> slotSynced {};
+    Tovrin::rt::MessageThreadPoller rtAsync{[this] { handleAsyncUpdate(); }};
+    juce::String slotPresetKey[2]{"Default", "Default"};
+    std::array<std::atomic<bool>, 2> slotDirty{};
+    float slotBaseline[2][ParameterIds::numTracked]{};
+    std::array<std::atomic<bool>, 2> slotSynced{};
     std::vector<juce::String> trackedIds;
     std::unordered_set<juce::String, StringHash> trackedIdSet;
-    std::atomic<juce::uint32> slotSwitchGuardUntilMs { 0 };
+    std::atomic<juce::uint32> slotSwitchGuardUntilMs{0};
     ZorvathAudioProcessor& processor;
     BroskLookAndFeel knobLookAndFeel;
     juce::Image backgroundImage;
@@ -168,20 +168,20 @@ public:
     std::vector<PresetEntry> presetList;
     bool presetListValid = false;
     juce::StringArray expandedFolders;
-    std::atomic<bool> presetDisplayUpdatePending { false };
-    std::atomic<bool> bypassUpdatePending { false };
-    std::atomic<bool> toggleLooksUpdatePending { false };
-    std::atomic<bool> clipModeUpdatePending { false };
-    std::atomic<bool> pendingBypassOn { false };
+    std::atomic<bool> presetDisplayUpdatePending{false};
+    std::atomic<bool> bypassUpdatePending{false};
+    std::atomic<bool> toggleLooksUpdatePending{false};
+    std::atomic<bool> clipModeUpdatePending{false};
+    std::atomic<bool> pendingBypassOn{false};
     std::vector<juce::Component::SafePointer<juce::Component>> modalHosts;
     int modalHostCount = 0;
     juce::Component::SafePointer<juce::Component> topModalHost;
 
-    InteractiveSlider lowResoKnob, lowMixKnob, lowGritKnob, outputKnob, inputKnob, lowFrequencyKnob, headroomKnob,
-        highWidthKnob, highFrequencyKnob, highMixKnob;
+    InteractiveSlider lowResoKnob, lowMixKnob, lowGritKnob, outputKnob, inputKnob, lowFrequencyKnob,
+        headroomKnob, highWidthKnob, highFrequencyKnob, highMixKnob;
     juce::Slider lowDriveFader, highDriveFader;
-    InteractiveSlider tuningDriveKnob, tuningMixKnob, tuningLimitKnob, tuningHpKnob, tuningLpKnob, tuningBiasKnob,
-        globalMixKnob;
+    InteractiveSlider tuningDriveKnob, tuningMixKnob, tuningLimitKnob, tuningHpKnob, tuningLpKnob,
+        tuningBiasKnob, globalMixKnob;
 
     juce::Component::SafePointer<juce::Component> presetCallout;
     juce::Component::SafePointer<juce::Component> stateMenuCallout;
@@ -189,10 +189,10 @@ public:
     std::unique_ptr<InfoKeyListener> keyListener;
     std::unique_ptr<TransparentCalloutLaf_Global> calloutLookAndFeel;
     std::unique_ptr<TovrinHitboxLNF> hitboxLookAndFeel;
-    std::atomic<bool> beingDestroyed { false };
+    std::atomic<bool> beingDestroyed{false};
 
-    BarButton presetDisplayButton, previousPresetButton, nextPresetButton, slotAButton, slotBButton, settingsButton,
-        bypassButton;
+    BarButton presetDisplayButton, previousPresetButton, nextPresetButton, slotAButton, slotBButton,
+        settingsButton, bypassButton;
     InfoPanel infoPanel;
     InfoPanelToggleHitbox infoPanelHitbox;
     InfoPanelClickAwayOverlay clickAwayOverlay;
@@ -203,10 +203,10 @@ public:
     BarButton resoOrderButton, v3Button;
 
     std::array<std::unique_ptr<SliderAttachment>, numSliderAttachments> sliderAttachments;
-    juce::Label lowResoCaption, lowMixCaption, lowDriveCaption, lowGritCaption, lowFrequencyCaption, outputCaption,
-        highWidthCaption, highFrequencyCaption, highMixCaption, highDriveCaption, inputCaption, globalMixCaption,
-        headroomCaption, tuningDriveCaption, tuningMixCaption, tuningLimitCaption, tuningHpCaption, tuningLpCaption,
-        tuningBiasCaption;
+    juce::Label lowResoCaption, lowMixCaption, lowDriveCaption, lowGritCaption, lowFrequencyCaption,
+        outputCaption, highWidthCaption, highFrequencyCaption, highMixCaption, highDriveCaption, inputCaption,
+        globalMixCaption, headroomCaption, tuningDriveCaption, tuningMixCaption, tuningLimitCaption,
+        tuningHpCaption, tuningLpCaption, tuningBiasCaption;
     std::unique_ptr<ButtonAttachment> bypassAttachment, trafoAttachment, polarityAttachment;
     std::unique_ptr<ValueLabelFader> lowDriveLabelFader, highDriveLabelFader;
     EphemeralOverlay bypassOverlay, presetLoadFlash, buttonFlash;

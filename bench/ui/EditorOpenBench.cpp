@@ -10,7 +10,7 @@ namespace
 {
 float scaleFor (const benchmark::State& state)
 {
-    return (float) state.range (0) / 100.0f;
+    return (float)state.range (0) / 100.0f;
 }
 
 juce::Image paintWhole (juce::Component& window, float scale)
@@ -37,7 +37,7 @@ void storeInterfacePercent (int percent)
 void BM_OpenWindow (benchmark::State& state)
 {
     ZorvathAudioProcessor processor;
-    storeInterfacePercent ((int) state.range (0));
+    storeInterfacePercent ((int)state.range (0));
     // Fonts, look-and-feels and the pictures are shared once decoded; the first window of a
     // process pays for them (see BM_OpenWindowDecodingPictures).
     std::unique_ptr<juce::AudioProcessorEditor> (processor.createEditor());
@@ -50,7 +50,7 @@ void BM_OpenWindow (benchmark::State& state)
         window.reset();
         state.ResumeTiming();
     }
-    state.counters["width"] = (double) 896 * (double) state.range (0) / 100.0;
+    state.counters["width"] = (double)896 * (double)state.range (0) / 100.0;
 }
 
 // The same with the decoded pictures dropped from JUCE's image cache before every open, as for
@@ -58,7 +58,7 @@ void BM_OpenWindow (benchmark::State& state)
 void BM_OpenWindowDecodingPictures (benchmark::State& state)
 {
     ZorvathAudioProcessor processor;
-    storeInterfacePercent ((int) state.range (0));
+    storeInterfacePercent ((int)state.range (0));
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -78,7 +78,8 @@ void BM_RepaintWindow (benchmark::State& state)
     ZorvathAudioProcessor processor;
     ZorvathAudioProcessorEditor editor (processor);
     const auto scale = scaleFor (state);
-    juce::Image target (juce::Image::ARGB, juce::roundToInt (896 * scale), juce::roundToInt (528 * scale), true);
+    juce::Image target (juce::Image::ARGB, juce::roundToInt (896 * scale), juce::roundToInt (528 * scale),
+                        true);
     for (auto _ : state)
     {
         juce::Graphics g (target);
@@ -95,7 +96,8 @@ void BM_RepaintMeter (benchmark::State& state)
     ZorvathAudioProcessorEditor editor (processor);
     const auto scale = scaleFor (state);
     const auto meter = editor.levelMeter.getBounds();
-    juce::Image target (juce::Image::ARGB, juce::roundToInt (896 * scale), juce::roundToInt (528 * scale), true);
+    juce::Image target (juce::Image::ARGB, juce::roundToInt (896 * scale), juce::roundToInt (528 * scale),
+                        true);
     for (auto _ : state)
     {
         juce::Graphics g (target);

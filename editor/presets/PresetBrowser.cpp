@@ -9,23 +9,23 @@ namespace PresetList
 bool isFactoryPresetKey (const juce::String& key)
 {
     const auto k = key.trim().replace ("\\", "/");
-    return k.contains ("/") && ! k.startsWithIgnoreCase ("User/");
+    return k.contains ("/") && !k.startsWithIgnoreCase ("User/");
 }
 
 juce::String getDefaultPresetKey (const std::vector<PresetEntry>& list)
 {
-    for (const auto* wanted : { "Factory/Default", "Default" })
+    for (const auto* wanted : {"Factory/Default", "Default"})
         for (const auto& entry : list)
             if (entry.key.equalsIgnoreCase (wanted) && entry.key.isNotEmpty())
                 return entry.key;
-    if (! list.empty() && list.front().key.isNotEmpty())
+    if (!list.empty() && list.front().key.isNotEmpty())
         return list.front().key;
     return "Default";
 }
 
 bool splitPresetKey (const juce::String& key, juce::String& folder, juce::String& name)
 {
-    if (! key.contains ("/") || key.startsWith ("/") || key.endsWith ("/"))
+    if (!key.contains ("/") || key.startsWith ("/") || key.endsWith ("/"))
         return false;
     folder = key.upToFirstOccurrenceOf ("/", false, false);
     name = key.fromLastOccurrenceOf ("/", false, false);
@@ -58,7 +58,7 @@ void ZorvathAudioProcessorEditor::rescanPresetList()
     for (const auto& file : findPresetFiles (*presetStore))
     {
         const auto key = PresetList::presetKeyForFile (root, file);
-        presetList.push_back ({ key, key, isFactoryPresetKey (key) });
+        presetList.push_back ({key, key, isFactoryPresetKey (key)});
     }
     std::sort (presetList.begin(), presetList.end(),
                [] (const PresetEntry& a, const PresetEntry& b) { return a.key.compareNatural (b.key) < 0; });
@@ -67,11 +67,11 @@ void ZorvathAudioProcessorEditor::rescanPresetList()
 
 void ZorvathAudioProcessorEditor::updatePresetDisplay()
 {
-    const auto slot = (size_t) activeSlot();
+    const auto slot = (size_t)activeSlot();
     auto key = slotPresetKey[slot].trim();
     if (key.isEmpty())
     {
-        if (! presetListValid)
+        if (!presetListValid)
             rescanPresetList();
         key = getDefaultPresetKey (presetList);
         slotPresetKey[slot] = key;
@@ -81,20 +81,20 @@ void ZorvathAudioProcessorEditor::updatePresetDisplay()
 
 void ZorvathAudioProcessorEditor::stepPreset (int direction)
 {
-    if (! presetListValid)
+    if (!presetListValid)
         rescanPresetList();
     if (presetStore == nullptr || presetList.empty())
         return;
 
-    auto key = slotPresetKey[(size_t) activeSlot()].trim();
+    auto key = slotPresetKey[(size_t)activeSlot()].trim();
     if (key.isEmpty())
         key = presetList.front().key;
 
     const auto found = std::find_if (presetList.begin(), presetList.end(),
                                      [&key] (const PresetEntry& e) { return e.key.equalsIgnoreCase (key); });
-    const auto index = found == presetList.end() ? 0 : (int) std::distance (presetList.begin(), found);
-    const auto count = (int) presetList.size();
-    loadPresetByName (presetList[(size_t) ((index + count + direction) % count)].key);
+    const auto index = found == presetList.end() ? 0 : (int)std::distance (presetList.begin(), found);
+    const auto count = (int)presetList.size();
+    loadPresetByName (presetList[(size_t)((index + count + direction) % count)].key);
 }
 
 void ZorvathAudioProcessorEditor::togglePresetCallout()

@@ -33,9 +33,9 @@ bool looksDrawn (const juce::Image& image)
 
 TEST_F (EditorFixture, RendersAtEverySizeAndWritesScreenshots)
 {
-    for (const auto percent : { 75, 100, 150, 200 })
+    for (const auto percent : {75, 100, 150, 200})
     {
-        const auto image = render ((float) percent / 100.0f);
+        const auto image = render ((float)percent / 100.0f);
         EXPECT_EQ (image.getWidth(), 896 * percent / 100) << percent;
         EXPECT_EQ (image.getHeight(), 528 * percent / 100) << percent;
         EXPECT_TRUE (looksDrawn (image)) << percent;
@@ -69,11 +69,11 @@ TEST_F (EditorFixture, EachPanelRendersWhenOpen)
         InfoPanel Editor::*panel;
     };
     const PanelCase cases[] = {
-        { "editor-settings", [] (Editor& e) { e.handleCommandMessage (toggleSettingsPanelCommandId); },
-          &Editor::settingsPanel },
-        { "editor-developer", [] (Editor& e) { e.handleCommandMessage (toggleDeveloperPanelCommandId); },
-          &Editor::developerPanel },
-        { "editor-info", [] (Editor& e) { e.toggleInfoPanel(); }, &Editor::infoPanel },
+        {"editor-settings", [] (Editor& e) { e.handleCommandMessage (toggleSettingsPanelCommandId); },
+         &Editor::settingsPanel},
+        {"editor-developer", [] (Editor& e) { e.handleCommandMessage (toggleDeveloperPanelCommandId); },
+         &Editor::developerPanel},
+        {"editor-info", [] (Editor& e) { e.toggleInfoPanel(); }, &Editor::infoPanel},
     };
 
     const auto closed = render();
@@ -85,7 +85,8 @@ TEST_F (EditorFixture, EachPanelRendersWhenOpen)
         pump (50);
         const auto open = render();
         writeScreenshot (open, c.name);
-        EXPECT_GT (countDifferentPixels (closed, open, panel.getBounds()), panel.getWidth() * panel.getHeight() / 4)
+        EXPECT_GT (countDifferentPixels (closed, open, panel.getBounds()),
+                   panel.getWidth() * panel.getHeight() / 4)
             << c.name;
 
         // Close it again and let the fade finish.
@@ -95,7 +96,7 @@ TEST_F (EditorFixture, EachPanelRendersWhenOpen)
             editor->handleCommandMessage (toggleDeveloperPanelCommandId);
         else
             editor->toggleInfoPanel();
-        ASSERT_TRUE (pumpUntil ([&] { return ! panel.isVisible(); })) << c.name;
+        ASSERT_TRUE (pumpUntil ([&] { return !panel.isVisible(); })) << c.name;
         pump (400);
         EXPECT_LT (countDifferentPixels (closed, render(), panel.getBounds()), 200) << c.name;
     }

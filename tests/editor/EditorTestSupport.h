@@ -11,7 +11,8 @@
 struct EditorFixture : ::testing::Test
 {
     std::unique_ptr<ZorvathAudioProcessor> processor = std::make_unique<ZorvathAudioProcessor>();
-    std::unique_ptr<ZorvathAudioProcessorEditor> editor = std::make_unique<ZorvathAudioProcessorEditor> (*processor);
+    std::unique_ptr<ZorvathAudioProcessorEditor> editor =
+        std::make_unique<ZorvathAudioProcessorEditor> (*processor);
 
     void TearDown() override
     {
@@ -21,14 +22,17 @@ struct EditorFixture : ::testing::Test
     }
 
     // Runs the message loop, so pollers, attachments and animations make progress.
-    static void pump (int milliseconds) { juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds); }
+    static void pump (int milliseconds)
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+    }
 
     // Pumps until the condition holds or the time is up; generous margins, never tight timing.
     template <typename Condition>
     static bool pumpUntil (Condition condition, int timeoutMs = 2000)
     {
-        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-        while (! condition())
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32)timeoutMs;
+        while (!condition())
         {
             if (juce::Time::getMillisecondCounter() > end)
                 return false;
@@ -69,9 +73,9 @@ inline int countDifferentPixels (const juce::Image& a, const juce::Image& b, juc
         for (int x = area.getX(); x < area.getRight(); ++x)
         {
             const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
-            const auto delta = std::abs ((int) p.getRed() - (int) q.getRed())
-                               + std::abs ((int) p.getGreen() - (int) q.getGreen())
-                               + std::abs ((int) p.getBlue() - (int) q.getBlue());
+            const auto delta = std::abs ((int)p.getRed() - (int)q.getRed()) +
+                               std::abs ((int)p.getGreen() - (int)q.getGreen()) +
+                               std::abs ((int)p.getBlue() - (int)q.getBlue());
             if (delta > 24)
                 ++different;
         }
@@ -84,5 +88,5 @@ inline float meanBrightness (const juce::Image& image, juce::Rectangle<int> area
     for (int y = area.getY(); y < area.getBottom(); ++y)
         for (int x = area.getX(); x < area.getRight(); ++x)
             sum += image.getPixelAt (x, y).getPerceivedBrightness();
-    return (float) (sum / juce::jmax (1, area.getWidth() * area.getHeight()));
+    return (float)(sum / juce::jmax (1, area.getWidth() * area.getHeight()));
 }

@@ -19,17 +19,17 @@ struct KnobBinding
 };
 
 const KnobBinding knobBindings[] = {
-    { &Editor::lowResoKnob, ParameterIds::bassAmplitude },
-    { &Editor::lowGritKnob, ParameterIds::big },
-    { &Editor::lowMixKnob, ParameterIds::bassDriveAmount },
-    { &Editor::lowFrequencyKnob, ParameterIds::bassFrequency },
-    { &Editor::outputKnob, ParameterIds::outputGain },
-    { &Editor::highFrequencyKnob, ParameterIds::mainDriveFrequency },
-    { &Editor::highWidthKnob, ParameterIds::mainDriveQ },
-    { &Editor::highMixKnob, ParameterIds::mainDriveAmount },
-    { &Editor::inputKnob, ParameterIds::inputGain },
-    { &Editor::headroomKnob, ParameterIds::headroom },
-    { &Editor::globalMixKnob, ParameterIds::globalMix },
+    {&Editor::lowResoKnob, ParameterIds::bassAmplitude},
+    {&Editor::lowGritKnob, ParameterIds::big},
+    {&Editor::lowMixKnob, ParameterIds::bassDriveAmount},
+    {&Editor::lowFrequencyKnob, ParameterIds::bassFrequency},
+    {&Editor::outputKnob, ParameterIds::outputGain},
+    {&Editor::highFrequencyKnob, ParameterIds::mainDriveFrequency},
+    {&Editor::highWidthKnob, ParameterIds::mainDriveQ},
+    {&Editor::highMixKnob, ParameterIds::mainDriveAmount},
+    {&Editor::inputKnob, ParameterIds::inputGain},
+    {&Editor::headroomKnob, ParameterIds::headroom},
+    {&Editor::globalMixKnob, ParameterIds::globalMix},
 };
 
 TEST_F (EditorFixture, KnobsAndFadersMoveTheirParametersAndFollowThem)
@@ -44,7 +44,8 @@ TEST_F (EditorFixture, KnobsAndFadersMoveTheirParametersAndFollowThem)
 
         setParameter (id, 0.75f);
         pump (30);
-        EXPECT_NEAR (range.convertTo0to1 ((float) control.getValue()), 0.75f, 0.02f) << id << ": parameter to control";
+        EXPECT_NEAR (range.convertTo0to1 ((float)control.getValue()), 0.75f, 0.02f)
+            << id << ": parameter to control";
     };
 
     for (const auto& binding : knobBindings)
@@ -56,9 +57,9 @@ TEST_F (EditorFixture, KnobsAndFadersMoveTheirParametersAndFollowThem)
 TEST_F (EditorFixture, ToggleButtonsFollowTheirParameters)
 {
     const std::pair<BarButton Editor::*, const char*> toggles[] = {
-        { &Editor::bypassButton, ParameterIds::bypassOn },
-        { &Editor::trafoButton, ParameterIds::trafoOn },
-        { &Editor::polarityButton, ParameterIds::wetPolarity },
+        {&Editor::bypassButton, ParameterIds::bypassOn},
+        {&Editor::trafoButton, ParameterIds::trafoOn},
+        {&Editor::polarityButton, ParameterIds::wetPolarity},
     };
     for (const auto& [member, id] : toggles)
     {
@@ -84,7 +85,7 @@ TEST_F (EditorFixture, BypassOverlayFollowsBypassSetFromAnotherThread)
     EXPECT_EQ (editor->bypassOverlay.getBounds(), juce::Rectangle<int> (0, 64, 896, 464));
 
     std::thread ([this] { parameter (ParameterIds::bypassOn).setValueNotifyingHost (0.0f); }).join();
-    EXPECT_TRUE (pumpUntil ([this] { return ! editor->bypassOverlay.isVisible(); }));
+    EXPECT_TRUE (pumpUntil ([this] { return !editor->bypassOverlay.isVisible(); }));
 }
 
 TEST (EditorOpening, BypassOnAtOpenShowsTheOverlayAtOnce)
@@ -104,7 +105,7 @@ TEST_F (EditorFixture, LimiterModeButtonStepsClipModeAndShowsIt)
     pump (30);
     EXPECT_EQ (editor->clipModeButton.getButtonText(), "OFF");
 
-    for (const auto* expected : { "SAFE", "AGGRO", "OFF", "SAFE" })
+    for (const auto* expected : {"SAFE", "AGGRO", "OFF", "SAFE"})
     {
         editor->buttonClicked (&editor->clipModeButton);
         EXPECT_EQ (editor->clipModeButton.getButtonText(), expected);
@@ -120,7 +121,7 @@ TEST_F (EditorFixture, LimiterModeButtonStepsClipModeAndShowsIt)
 TEST (EditorControls, DriveReadoutRoundsHalvesToEven)
 {
     const std::pair<double, const char*> cases[] = {
-        { 0.0, "0%" }, { 37.5, "38%" }, { 36.5, "36%" }, { 100.0, "100%" }, { 12.4, "12%" },
+        {0.0, "0%"}, {37.5, "38%"}, {36.5, "36%"}, {100.0, "100%"}, {12.4, "12%"},
     };
     for (const auto& [value, text] : cases)
         EXPECT_EQ (EditorControls::formatDriveText (value), text) << value;
@@ -130,10 +131,10 @@ TEST_F (EditorFixture, PhaseDelaySetterClampsToItsRange)
 {
     auto& delay = parameter (ParameterIds::msDelayForPhase);
     const std::pair<float, float> cases[] = {
-        { 7.0f, 1.0f },
-        { -1.0f, 0.0f },
-        { std::nanf (""), 0.0f }, // a non-number must never reach the host
-        { 6.0f, 1.0f },
+        {7.0f, 1.0f},
+        {-1.0f, 0.0f},
+        {std::nanf (""), 0.0f}, // a non-number must never reach the host
+        {6.0f, 1.0f},
     };
     for (const auto& [ms, normalised] : cases)
     {
@@ -165,18 +166,18 @@ TEST_F (EditorFixture, EveryControlSitsOnItsSeatInTheArt)
     namespace art = Tovrin::artwork::layout;
 
     const std::pair<juce::Component*, juce::Rectangle<float>> placed[] = {
-        { &editor->lowResoKnob, art::lowResoKnob },
-        { &editor->lowGritKnob, art::lowGritKnob },
-        { &editor->lowMixKnob, art::lowMixKnob },
-        { &editor->lowFrequencyKnob, art::lowFrequencyKnob },
-        { &editor->highFrequencyKnob, art::highFrequencyKnob },
-        { &editor->highWidthKnob, art::highWidthKnob },
-        { &editor->highMixKnob, art::highMixKnob },
-        { &editor->outputKnob, art::outputKnob },
-        { &editor->lowDriveFader, art::lowDriveFader },
-        { &editor->highDriveFader, art::highDriveFader },
-        { &editor->levelMeter, art::levelMeter },
-        { &editor->infoPanelHitbox, art::infoPanelHitbox },
+        {&editor->lowResoKnob, art::lowResoKnob},
+        {&editor->lowGritKnob, art::lowGritKnob},
+        {&editor->lowMixKnob, art::lowMixKnob},
+        {&editor->lowFrequencyKnob, art::lowFrequencyKnob},
+        {&editor->highFrequencyKnob, art::highFrequencyKnob},
+        {&editor->highWidthKnob, art::highWidthKnob},
+        {&editor->highMixKnob, art::highMixKnob},
+        {&editor->outputKnob, art::outputKnob},
+        {&editor->lowDriveFader, art::lowDriveFader},
+        {&editor->highDriveFader, art::highDriveFader},
+        {&editor->levelMeter, art::levelMeter},
+        {&editor->infoPanelHitbox, art::infoPanelHitbox},
     };
     for (const auto& [component, seat] : placed)
     {
@@ -185,8 +186,8 @@ TEST_F (EditorFixture, EveryControlSitsOnItsSeatInTheArt)
     }
 
     // The preset bar spans the art's bar, "<" at its left end and "BYP" at its right end.
-    EXPECT_EQ (editor->previousPresetButton.getX(), (int) art::presetBar.getX());
-    EXPECT_EQ (editor->bypassButton.getRight(), (int) art::presetBar.getRight());
+    EXPECT_EQ (editor->previousPresetButton.getX(), (int)art::presetBar.getX());
+    EXPECT_EQ (editor->bypassButton.getRight(), (int)art::presetBar.getRight());
     EXPECT_EQ (editor->presetDisplayButton.getBounds(), juce::Rectangle<int> (206, 15, 420, 34));
     EXPECT_EQ (editor->lowResoCaption.getBounds(), juce::Rectangle<int> (32, 208, 112, 16));
     EXPECT_EQ (editor->lowFrequencyCaption.getBounds(), juce::Rectangle<int> (136, 336, 240, 16));
@@ -265,12 +266,12 @@ TEST_F (EditorFixture, SlotSwitchUpdatesEveryControl)
     editor->handleCommandMessage (switchStateSlotCommandId);
     EXPECT_TRUE (processor->isStateA.load());
     pump (60);
-    EXPECT_NEAR (freq.convertTo0to1 ((float) editor->lowFrequencyKnob.getValue()), 0.2f, 0.01f);
+    EXPECT_NEAR (freq.convertTo0to1 ((float)editor->lowFrequencyKnob.getValue()), 0.2f, 0.01f);
     EXPECT_TRUE (editor->trafoButton.getToggleState());
 
     editor->buttonClicked (&editor->slotBButton);
     pump (60);
-    EXPECT_NEAR (freq.convertTo0to1 ((float) editor->lowFrequencyKnob.getValue()), 0.9f, 0.01f);
+    EXPECT_NEAR (freq.convertTo0to1 ((float)editor->lowFrequencyKnob.getValue()), 0.9f, 0.01f);
     EXPECT_FALSE (editor->trafoButton.getToggleState());
 }
 
@@ -304,7 +305,8 @@ TEST_F (EditorFixture, KeysReachTheEditorAsCommandsUnlessShortcutsAreOff)
 
     EXPECT_TRUE (listener->keyPressed (juce::KeyPress ('i', 0, 'i'), editor.get()));
     EXPECT_TRUE (editor->settingsPanel.isVisible());
-    EXPECT_TRUE (listener->keyPressed (juce::KeyPress ('B', juce::ModifierKeys::shiftModifier, 'B'), editor.get()));
+    EXPECT_TRUE (
+        listener->keyPressed (juce::KeyPress ('B', juce::ModifierKeys::shiftModifier, 'B'), editor.get()));
     EXPECT_GT (parameter (ParameterIds::bypassOn).getValue(), 0.5f);
     EXPECT_FALSE (listener->keyPressed (juce::KeyPress (juce::KeyPress::rightKey), editor.get()));
     EXPECT_FALSE (listener->keyPressed (juce::KeyPress ('x', 0, 'x'), editor.get()));
@@ -322,7 +324,7 @@ TEST_F (EditorFixture, InfoPanelOpensFromTheLogoAndClosesOnAClickElsewhere)
 
     editor->onClickAwayOverlayClicked();
     EXPECT_FALSE (editor->infoPanel.isVisible());
-    EXPECT_TRUE (pumpUntil ([this] { return ! editor->clickAwayOverlay.isVisible(); }));
+    EXPECT_TRUE (pumpUntil ([this] { return !editor->clickAwayOverlay.isVisible(); }));
 }
 
 TEST_F (EditorFixture, ChangeMessageRefreshesTheButtonLooks)
@@ -365,10 +367,13 @@ TEST (EditorLifetime, ClosedEditorsReceiveNothingMore)
         EditorFixture::pump (20);
     }
 
-    std::thread ([&] {
-        for (const auto* id : ParameterIds::layoutOrder)
-            processor.valueTreeState.getParameter (id)->setValueNotifyingHost (0.6f);
-    }).join();
+    std::thread (
+        [&]
+        {
+            for (const auto* id : ParameterIds::layoutOrder)
+                processor.valueTreeState.getParameter (id)->setValueNotifyingHost (0.6f);
+        })
+        .join();
     processor.raiseChangeNotice();
     EditorFixture::pump (100);
     EXPECT_FALSE (processor.rtAsync.isPending());
