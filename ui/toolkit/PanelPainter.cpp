@@ -100,24 +100,47 @@ std::map<ShadowKey, juce::Image>& shadowCache()
     return *cache;
 }
 
+// On a scaled context (a 150 % or 200 % window) the shadow is drawn from an image made at the
+// device's scale, so it lands on whole device pixels without resampling.
 void drawShadow (juce::Graphics& g, const PanelShadow& shadow, juce::Rectangle<float> bounds,
                  float cornerRadius)
 {
-    if (shadow.colour.getAlpha() == 0)
+    if (shadow.colour.getAlpha() == 0 || g.getClipBounds().isEmpty())
         return;
 
     const int width =
         juce::jmax (1, juce::roundToInt (juce::jmax (0.0f, bounds.getWidth() + 2.0f * shadow.spread)));
     const int height =
         juce::jmax (1, juce::roundToInt (juce::jmax (0.0f, bounds.getHeight() + 2.0f * shadow.spread)));
-    const auto image = getCachedShadowImage (width, height, shadow.colour, shadow.blurRadius, cornerRadius);
+    const int rectX = juce::roundToInt (bounds.getX() - shadow.spread);
+    const int rectY = juce::roundToInt (bounds.getY() - shadow.spread + shadow.offsetY);
 
-    const int pad = PanelPainterDetail::shadowPadding (shadow.blurRadius);
-    const int drawX = juce::roundToInt (bounds.getX() - shadow.spread) - pad;
-    const int drawY = juce::roundToInt (bounds.getY() - shadow.spread + shadow.offsetY) - pad;
+    // Shadows are black with the style's alpha whatever colour the caller's context holds: a
+    // component's paint inherits the last colour its parent set, which must not tint the
+    // shadows. A black image drawn plainly gives the pixels the mask fill would give with a black
+    // brush, at a fraction of the cost of JUCE's image-alpha clip.
+    const auto black = juce::Colours::black.withAlpha (shadow.colour.getAlpha());
+    g.setColour (juce::Colours::black); // full opacity for the image; the caller's state is restored
 
-    if (image.isValid() && !g.getClipBounds().isEmpty())
-        g.drawImageAt (image, drawX, drawY, true);
+    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    if (std::abs (scale - 1.0f) < 0.001f || scale <= 0.0f)
+    {
+        const auto image = getCachedShadowImage (width, height, black, shadow.blurRadius, cornerRadius);
+        const int pad = PanelPainterDetail::shadowPadding (shadow.blurRadius);
+        if (image.isValid())
+            g.drawImageAt (image, rectX - pad, rectY - pad, false);
+        return;
+    }
+
+    const int blur = juce::roundToInt ((float)juce::jmax (2, shadow.blurRadius) * scale);
+    const auto image =
+        getCachedShadowImage (juce::roundToInt ((float)width * scale),
+                              juce::roundToInt ((float)height * scale), black, blur, cornerRadius * scale);
+    const auto pad = (float)PanelPainterDetail::shadowPadding (blur);
+    if (image.isValid())
+        g.drawImageTransformed (image, juce::AffineTransform::translation (-pad, -pad)
+                                           .scaled (1.0f / scale)
+                                           .translated ((float)rectX, (float)rectY));
 }
 } // namespace
 

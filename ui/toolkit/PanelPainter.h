@@ -32,8 +32,8 @@ PanelStyle makeStandardPanelStyle();
 PanelStyle makePresetCalloutPanelStyle (juce::Colour base);
 
 // A rounded translucent panel with its shadows clipped to the panel, so they darken its
-// interior through the fill. The shadows are masks filled with the brush the context holds on
-// entry. Leaves the graphics state as it found it.
+// interior through the fill. Shadows are black with their style's alpha, whatever colour the
+// context holds on entry. Leaves the graphics state as it found it.
 void paintDialogPanel (juce::Graphics& g, const PanelStyle& style, juce::Rectangle<float> bounds);
 
 // The blurred shadow of a rounded rectangle of the given size, drawn once per process and kept.

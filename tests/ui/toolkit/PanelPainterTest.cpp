@@ -122,18 +122,41 @@ TEST (PanelPainter, PanelLooksDarkAndRoundedAndLeavesTheContextAsItWas)
     EXPECT_GT (image.getPixelAt (100, 10).getBrightness(), middle.getBrightness()) << "outline is lighter";
 }
 
-TEST (PanelPainter, ShadowsTakeTheBrushColourOnEntry)
+// A component's paint inherits whatever colour its parent's paint set last; the shadows must
+// stay black with their own alpha, and look as a black mask fill would.
+TEST (PanelPainter, ShadowsStayBlackWhateverTheBrushOnEntry)
 {
-    const auto image = render (100, 100,
-                               [] (juce::Graphics& g)
-                               {
-                                   g.setColour (juce::Colours::blue);
-                                   paintDialogPanel (g, shadowOnlyStyle(), {10.0f, 10.0f, 80.0f, 80.0f});
-                               });
-    const auto centre = image.getPixelAt (50, 50);
+    const auto paintWith = [] (juce::Colour brush)
+    {
+        return render (100, 100,
+                       [brush] (juce::Graphics& g)
+                       {
+                           g.setColour (brush);
+                           paintDialogPanel (g, shadowOnlyStyle(), {10.0f, 10.0f, 80.0f, 80.0f});
+                       });
+    };
+    const auto black = paintWith (juce::Colours::black);
+    const auto centre = black.getPixelAt (50, 50);
     EXPECT_GT (centre.getAlpha(), 200);
-    EXPECT_GT (centre.getBlue(), 200);
-    EXPECT_EQ (centre.getRed(), 0);
+    EXPECT_EQ (centre.getRed() + centre.getGreen() + centre.getBlue(), 0);
+
+    for (auto brush : {juce::Colours::white, juce::Colours::blue, juce::Colours::transparentWhite})
+        EXPECT_EQ (countDifferentPixels (paintWith (brush), black), 0) << brush.toDisplayString (true);
+
+    // The same pixels the mask fill with a black brush gives.
+    const auto maskFilled =
+        render (100, 100,
+                [] (juce::Graphics& g)
+                {
+                    juce::Path outline;
+                    outline.addRoundedRectangle (10.0f, 10.0f, 80.0f, 80.0f, 12.0f);
+                    g.reduceClipRegion (outline);
+                    const auto pad = PanelPainterDetail::shadowPadding (8);
+                    g.setColour (juce::Colours::black);
+                    g.drawImageAt (getCachedShadowImage (80, 80, juce::Colours::black, 8, 12.0f), 10 - pad,
+                                   10 - pad, true);
+                });
+    EXPECT_LE (countDifferentPixels (maskFilled, black, 1), 0);
 }
 
 TEST (PanelPainter, TinyBoundsPaintWithoutNegativeSizes)
@@ -147,4 +170,33 @@ TEST (PanelPainter, TinyBoundsPaintWithoutNegativeSizes)
                     });
         EXPECT_TRUE (image.isValid());
     }
+}
+
+// A 200 % window paints the shadow from an image made at that scale: the same look, sharper.
+TEST (PanelPainter, ScaledContextGivesTheSameLook)
+{
+    const auto paintAt = [] (float scale)
+    {
+        return render (juce::roundToInt (240 * scale), juce::roundToInt (160 * scale),
+                       [scale] (juce::Graphics& g)
+                       {
+                           g.addTransform (juce::AffineTransform::scale (scale));
+                           paintDialogPanel (g, makeStandardPanelStyle(), {20.0f, 20.0f, 200.0f, 120.0f});
+                       });
+    };
+    const auto single = paintAt (1.0f);
+    const auto twice = paintAt (2.0f);
+    const auto cached = PanelPainterDetail::shadowCacheSize();
+    EXPECT_EQ (countDifferentPixels (paintAt (2.0f), twice), 0);
+    EXPECT_EQ (PanelPainterDetail::shadowCacheSize(), cached);
+
+    int checked = 0;
+    for (int y = 30; y < 130; y += 7)
+        for (int x = 30; x < 210; x += 11)
+        {
+            EXPECT_TRUE (isCloseTo (twice.getPixelAt (2 * x, 2 * y), single.getPixelAt (x, y), 6))
+                << x << "," << y;
+            ++checked;
+        }
+    EXPECT_GT (checked, 100);
 }
