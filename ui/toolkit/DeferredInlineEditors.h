@@ -19,8 +19,6 @@ public:
     // Takes the label and deletes it on the next message-loop turn.
     void retire (std::unique_ptr<juce::Label> label);
 
-    int getNumPending() const noexcept { return (int)pendingLabels.size(); }
-
     void handleAsyncUpdate() override;
 
 private:

@@ -518,6 +518,19 @@ TEST_F (InteractiveSliderInlineEditor, SliderDeletedBeforeThePendingCloseRuns)
     SUCCEED();
 }
 
+TEST_F (InteractiveSliderInlineEditor, SliderDeletedWhileAFinishedFieldAwaitsDeletion)
+{
+    open();
+    juce::Component::SafePointer<juce::Label> label (knob->getInlineEditor());
+    label->hideEditor (true); // closes now; the label itself goes on the next turn
+    ASSERT_FALSE (knob->isEditing());
+    ASSERT_NE (label.getComponent(), nullptr);
+
+    knob.reset();
+    EXPECT_EQ (label.getComponent(), nullptr);
+    pumpFor (50);
+}
+
 TEST_F (InteractiveSliderInlineEditor, DismissClosesAtOnceWithoutAnyChange)
 {
     open();

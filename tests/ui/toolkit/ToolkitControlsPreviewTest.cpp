@@ -119,13 +119,14 @@ std::unique_ptr<InteractiveSlider> makeKnob (PreviewSheet& sheet, const char* kn
     return knob;
 }
 
-void makeHertz (InteractiveSlider& knob, double hertz)
+// A frequency knob at `proportion` of its travel.
+void makeHertz (InteractiveSlider& knob, double proportion)
 {
     knob.getProperties().set ("percentDisplay", false);
     knob.setRange (20.0, 20000.0, 0.0);
     knob.setSkewFactorFromMidPoint (1000.0);
     knob.setTextValueSuffix (" Hz");
-    knob.setValue (hertz, juce::dontSendNotification);
+    knob.setValue (knob.proportionOfLengthToValue (proportion), juce::dontSendNotification);
 }
 
 void pressAndHold (InteractiveSlider& knob)
@@ -192,7 +193,7 @@ juce::Image renderSheet (float scale)
                    {"knobWhiteSmall", layout::outputKnob, 1.0, "white 100 %"}},
                   18.0f);
 
-    sheet.title (186, "Big knobs: 0 %, 50 %, 100 %, read-out 2000 Hz, inline field typing 120");
+    sheet.title (186, "Big knobs: 0 %, 50 %, read-out 2000 Hz, inline field typing 120 (at 30 %)");
     {
         const auto cellWidth = (int)layout::lowFrequencyKnob.getWidth() + 2 * cellMargin;
         const auto y = 222;
@@ -209,7 +210,7 @@ juce::Image renderSheet (float scale)
         } cells[] = {
             {0, 0.0, 0, "purple 0 %"},
             {1, 0.5, 0, "blue 50 %"},
-            {1, 1.0, 1, "blue, read-out while held"},
+            {1, 0.0, 1, "blue 2000 Hz, read-out while held"},
             {0, 0.3, 2, "purple, inline field open"},
         };
         int x = 24;
@@ -218,9 +219,12 @@ juce::Image renderSheet (float scale)
             const auto& [knobType, seat] = seats[cell.seat];
             sheet.seatBackdrop ({x, y}, seat);
             auto knob = makeKnob (sheet, knobType, seat, cell.proportion, 40.0f);
-            makeHertz (*knob, cell.state == 1 ? 2000.0 : knob->proportionOfLengthToValue (cell.proportion));
+            makeHertz (*knob, cell.proportion);
             if (cell.state == 1)
+            {
+                knob->setValue (2000.0, juce::dontSendNotification);
                 pressAndHold (*knob);
+            }
             if (cell.state == 2)
                 openEditorWith (*knob, "120");
             sheet.paint (*knob, {x + cellMargin, y + cellMargin});
