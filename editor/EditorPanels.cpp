@@ -238,6 +238,14 @@ void ZorvathAudioProcessorEditor::parentHierarchyChanged()
     takeFocusWhenShowing();
 }
 
+// A click on the background art gives the focus back to the editor, so that shortcuts work
+// again after the host or a text field had it.
+void ZorvathAudioProcessorEditor::mouseDown (const juce::MouseEvent&)
+{
+    if (isShowing())
+        grabKeyboardFocus();
+}
+
 void ZorvathAudioProcessorEditor::takeFocusWhenShowing()
 {
     if (focusTakenOnce || !isShowing() || getPeer() == nullptr)

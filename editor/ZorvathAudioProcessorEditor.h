@@ -256,6 +256,7 @@ private:
 
     // Shown so that keys typed into the window reach the key listener before any click.
     void visibilityChanged() override;
+    void mouseDown (const juce::MouseEvent& e) override;
     void parentHierarchyChanged() override;
     void takeFocusWhenShowing();
     bool focusTakenOnce = false;
