@@ -32,8 +32,8 @@ std::unique_ptr<juce::AudioPluginInstance> loadPlugin (Format format)
     {
         hostFormat = std::make_unique<juce::LV2PluginFormat>();
         const juce::File bundle (ZORVATH_LV2_PATH);
-        hostFormat->searchPathsForPlugins (
-            juce::FileSearchPath (bundle.getParentDirectory().getFullPathName()), false);
+        hostFormat->searchPathsForPlugins (juce::FileSearchPath (bundle.getParentDirectory().getFullPathName()),
+                                           false);
         identifier = lv2Uri;
     }
 
@@ -61,24 +61,24 @@ struct ExpectedParameter
 };
 
 const ExpectedParameter expectedParameters[] = {
-    {"Bypass", "Off", "Off", 1.0f, "On"},
-    {"Input", "0.00 dB", "0", 0.0f, "-24.00 dB"},
-    {"Output", "0.00 dB", "0", 1.0f, "36.00 dB"},
-    {"Headroom", "50%", "0.5", 1.0f, "100%"},
-    {"Trafo", "On", "On", 0.0f, "Off"},
-    {"Phase Flip", "Off", "Off", 1.0f, "On"},
-    {"Delay (ms)", "0.00 ms", "0", 0.5f, "3.00 ms"},
-    {"Global Mix", "100%", "100", 0.25f, "25%"},
-    {"Limiter Mode", "OFF", "OFF", 1.0f, "AGGRO"},
-    {"LOW Frequency", "50 Hz", "50", 0.25f, "30 Hz"},
-    {"LOW Reso", "0%", "0", 1.0f, "100%"},
-    {"LOW Drive", "0%", "0", 0.5f, "50%"},
-    {"LOW Mix", "100%", "1", 0.0f, "0%"},
-    {"LOW Grit", "0%", "0", 1.0f, "100%"},
-    {"HI Frequency", "2000 Hz", "2000", 0.75f, "6325 Hz"},
-    {"HI Width", "50%", "50", 0.0f, "0%"},
-    {"HI Drive", "0%", "0", 1.0f, "100%"},
-    {"HI Mix", "100%", "1", 0.5f, "50%"},
+    { "Bypass", "Off", "Off", 1.0f, "On" },
+    { "Input", "0.00 dB", "0", 0.0f, "-24.00 dB" },
+    { "Output", "0.00 dB", "0", 1.0f, "36.00 dB" },
+    { "Headroom", "50%", "0.5", 1.0f, "100%" },
+    { "Trafo", "On", "On", 0.0f, "Off" },
+    { "Phase Flip", "Off", "Off", 1.0f, "On" },
+    { "Delay (ms)", "0.00 ms", "0", 0.5f, "3.00 ms" },
+    { "Global Mix", "100%", "100", 0.25f, "25%" },
+    { "Limiter Mode", "OFF", "OFF", 1.0f, "AGGRO" },
+    { "LOW Frequency", "50 Hz", "50", 0.25f, "30 Hz" },
+    { "LOW Reso", "0%", "0", 1.0f, "100%" },
+    { "LOW Drive", "0%", "0", 0.5f, "50%" },
+    { "LOW Mix", "100%", "1", 0.0f, "0%" },
+    { "LOW Grit", "0%", "0", 1.0f, "100%" },
+    { "HI Frequency", "2000 Hz", "2000", 0.75f, "6325 Hz" },
+    { "HI Width", "50%", "50", 0.0f, "0%" },
+    { "HI Drive", "0%", "0", 1.0f, "100%" },
+    { "HI Mix", "100%", "1", 0.5f, "50%" },
 };
 
 class PluginHostTest : public ::testing::TestWithParam<Format>
@@ -94,8 +94,7 @@ protected:
     juce::Array<juce::AudioProcessorParameter*> ownParameters() const
     {
         auto all = plugin->getParameters();
-        all.removeIf ([this] (juce::AudioProcessorParameter* p)
-                      { return p == plugin->getBypassParameter(); });
+        all.removeIf ([this] (juce::AudioProcessorParameter* p) { return p == plugin->getBypassParameter(); });
         return all;
     }
 
@@ -131,21 +130,18 @@ TEST_P (PluginHostTest, ReportsItsNameAndEighteenParametersWithTheirTextForms)
         const auto& expected = expectedParameters[i];
         SCOPED_TRACE (expected.name);
 
-        auto* parameter = GetParam() == Format::vst3 ? parameters[(int)i] : findByName (expected.name);
+        auto* parameter = GetParam() == Format::vst3 ? parameters[(int) i] : findByName (expected.name);
         ASSERT_NE (parameter, nullptr);
         EXPECT_EQ (parameter->getName (64), juce::String (expected.name));
 
         if (GetParam() == Format::vst3)
         {
-            EXPECT_EQ (parameter->getText (parameter->getDefaultValue(), 64),
-                       juce::String (expected.vst3DefaultText));
-            EXPECT_EQ (parameter->getText (expected.otherNormalised, 64),
-                       juce::String (expected.vst3OtherText));
+            EXPECT_EQ (parameter->getText (parameter->getDefaultValue(), 64), juce::String (expected.vst3DefaultText));
+            EXPECT_EQ (parameter->getText (expected.otherNormalised, 64), juce::String (expected.vst3OtherText));
         }
         else
         {
-            EXPECT_EQ (parameter->getText (parameter->getDefaultValue(), 64),
-                       juce::String (expected.lv2DefaultText));
+            EXPECT_EQ (parameter->getText (parameter->getDefaultValue(), 64), juce::String (expected.lv2DefaultText));
         }
     }
 }
@@ -236,9 +232,8 @@ juce::XmlElement makeZorvathState()
     root.setAttribute ("uiShortcutsEnabled", "0");
     root.setAttribute ("bassResoPostDrive", "0");
     root.setAttribute ("globalBypassOn", "1");
-    root.createNewChildElement ("STATE_A")->addTextElement (slotText ({{"inputGain", -6.0}, {"big", 25.0}}));
-    root.createNewChildElement ("STATE_B")->addTextElement (
-        slotText ({{"inputGain", 12.0}, {"clipMode", 2.0}}));
+    root.createNewChildElement ("STATE_A")->addTextElement (slotText ({ { "inputGain", -6.0 }, { "big", 25.0 } }));
+    root.createNewChildElement ("STATE_B")->addTextElement (slotText ({ { "inputGain", 12.0 }, { "clipMode", 2.0 } }));
     root.setAttribute ("pluginVersion", "1.5.4");
 
     auto* ui = root.createNewChildElement ("UI");
@@ -265,21 +260,20 @@ juce::MemoryBlock asVst3HostState (const juce::MemoryBlock& componentState)
 
 std::unique_ptr<juce::XmlElement> zorvathStateIn (const juce::MemoryBlock& vst3HostState)
 {
-    const auto host =
-        juce::AudioProcessor::getXmlFromBinary (vst3HostState.getData(), (int)vst3HostState.getSize());
+    const auto host = juce::AudioProcessor::getXmlFromBinary (vst3HostState.getData(), (int) vst3HostState.getSize());
     if (host == nullptr || host->getChildByName ("IComponent") == nullptr)
         return nullptr;
 
     juce::MemoryBlock component;
     component.fromBase64Encoding (host->getChildByName ("IComponent")->getAllSubText());
-    return juce::AudioProcessor::getXmlFromBinary (component.getData(), (int)component.getSize());
+    return juce::AudioProcessor::getXmlFromBinary (component.getData(), (int) component.getSize());
 }
 
 double slotValue (const juce::XmlElement& state, const char* slot, const char* id)
 {
     juce::MemoryBlock block;
     block.fromBase64Encoding (state.getChildByName (slot)->getAllSubText());
-    const auto params = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int)block.getSize());
+    const auto params = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
     if (params == nullptr)
         return std::nan ("");
     for (auto* param : params->getChildWithTagNameIterator ("PARAM"))
@@ -293,7 +287,7 @@ TEST (PluginHostStateTest, BothSlotsSurviveAVst3SaveAndRestoreIntoAFreshInstance
     auto first = loadPlugin (Format::vst3);
     ASSERT_NE (first, nullptr);
     const auto crafted = asVst3HostState (binaryXml (makeZorvathState()));
-    first->setStateInformation (crafted.getData(), (int)crafted.getSize());
+    first->setStateInformation (crafted.getData(), (int) crafted.getSize());
 
     juce::MemoryBlock saved;
     first->getStateInformation (saved);
@@ -301,7 +295,7 @@ TEST (PluginHostStateTest, BothSlotsSurviveAVst3SaveAndRestoreIntoAFreshInstance
 
     auto second = loadPlugin (Format::vst3);
     ASSERT_NE (second, nullptr);
-    second->setStateInformation (saved.getData(), (int)saved.getSize());
+    second->setStateInformation (saved.getData(), (int) saved.getSize());
     juce::MemoryBlock savedAgain;
     second->getStateInformation (savedAgain);
 
@@ -309,8 +303,8 @@ TEST (PluginHostStateTest, BothSlotsSurviveAVst3SaveAndRestoreIntoAFreshInstance
     const auto restored = zorvathStateIn (savedAgain);
     ASSERT_NE (state, nullptr);
     ASSERT_NE (restored, nullptr);
-    EXPECT_TRUE (restored->isEquivalentTo (state.get(), false)) << state->toString() << "\nrestored as\n"
-                                                                << restored->toString();
+    EXPECT_TRUE (restored->isEquivalentTo (state.get(), false))
+        << state->toString() << "\nrestored as\n" << restored->toString();
 
     EXPECT_EQ (restored->getStringAttribute ("isStateA"), "0");
     EXPECT_EQ (restored->getStringAttribute ("globalBypassOn"), "1");
@@ -356,7 +350,7 @@ TEST_P (PluginHostTest, WindowOpensAtEachStoredSizeTwentyTimes)
 {
     ASSERT_TRUE (plugin->hasEditor());
 
-    const int percents[] = {75, 100, 150, 200};
+    const int percents[] = { 75, 100, 150, 200 };
     for (int round = 0; round < 20; ++round)
     {
         const auto percent = percents[round % 4];
