@@ -1,5 +1,6 @@
 #include "editor/ZorvathAudioProcessorEditor.h"
 
+#include <BinaryData.h>
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -73,6 +74,16 @@ void BM_OpenWindowDecodingPictures (benchmark::State& state)
     }
 }
 
+// The largest share of a cold open: decoding the 1792 x 1056 background picture.
+void BM_DecodeBackground (benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        auto image = juce::ImageFileFormat::loadFrom (BinaryData::QX_BG_png, BinaryData::QX_BG_pngSize);
+        benchmark::DoNotOptimize (image.getPixelAt (1, 1));
+    }
+}
+
 void BM_RepaintWindow (benchmark::State& state)
 {
     ZorvathAudioProcessor processor;
@@ -111,6 +122,7 @@ void BM_RepaintMeter (benchmark::State& state)
 
 BENCHMARK (BM_OpenWindow)->Arg (100)->Arg (200)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_OpenWindowDecodingPictures)->Arg (100)->Arg (200)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_DecodeBackground)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_RepaintWindow)->Arg (100)->Arg (200)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_RepaintMeter)->Arg (100)->Arg (200)->Unit (benchmark::kMillisecond);
 
