@@ -3,6 +3,7 @@
 
 #include "state/BinaryXml.h"
 #include "state/HostStateFormat.h"
+#include "state/MemoryBlockCopy.h"
 #include "state/ParamTreeHelpers.h"
 
 namespace
@@ -69,7 +70,7 @@ void ZorvathAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     {
         auto& out = record.slots[i];
         const auto& slot = slots[i];
-        out.block = slot.stateBlock;
+        copyBlockInto (out.block, slot.stateBlock);
         {
             const juce::ScopedLock keys (slotKeyLock);
             out.presetKey = slot.presetKey;
@@ -94,8 +95,8 @@ void ZorvathAudioProcessor::setStateInformation (const void* data, int sizeInByt
 
     try
     {
-        slots[0].stateBlock = record->slots[0].block;
-        slots[1].stateBlock = record->slots[1].block;
+        copyBlockInto (slots[0].stateBlock, record->slots[0].block);
+        copyBlockInto (slots[1].stateBlock, record->slots[1].block);
         isStateA.exchange (record->isStateA);
         restoreShortcutSwitch (uiShortcutsEnabled, record->shortcutsOn);
         bassResoPostDrive = record->bassResoPostDrive;

@@ -1,6 +1,7 @@
 // The A/B slot operations of ZorvathAudioProcessor.
 #include "engine/ZorvathAudioProcessor.h"
 
+#include "state/MemoryBlockCopy.h"
 #include "state/ModifiedTrackingDetail.h"
 #include "state/ParamTreeHelpers.h"
 #include "state/SlotXmlChecks.h"
@@ -92,7 +93,7 @@ bool ZorvathAudioProcessor::getStateSlotBlock (int slot, juce::MemoryBlock& out)
     }
     else
     {
-        out = slots[(size_t) index].stateBlock;
+        copyBlockInto (out, slots[(size_t) index].stateBlock);
         if (isValidStateBlock (out))
         {
             auto tree = decodeStateBlock (out);
