@@ -521,3 +521,20 @@ TEST_F (ZavezuvEditorTest, SizeIsStillAppliedWhenTheSettingsCannotBeWritten)
     EXPECT_TRUE (folder.existsAsFile());
     folder.deleteFile();
 }
+
+// The modal release posted by a close arrives after the window is gone.
+TEST_F (ZavezuvEditorTest, ClosingTheWindowWhileTheMenuFadesOutLeavesNothingBehind)
+{
+    makeEditor (processor);
+    openWindow (FakeHost::Mode::follows);
+    settle();
+    openMenuAndFinishFade();
+
+    surface().closeMenu();
+    host.reset();
+    editor.reset();
+    pump (50);
+
+    EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
+    EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
+}

@@ -3,6 +3,20 @@
 using namespace wrapper_test;
 using Surface = zixZavezuv::Surface;
 
+namespace
+{
+void writeScreenshot (const juce::Image& image, const juce::String& name)
+{
+    const auto folder = juce::File (ZORVATH_SCREENSHOT_DIR);
+    ASSERT_TRUE (folder.createDirectory());
+    const auto file = folder.getChildFile (name);
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    ASSERT_TRUE (out.openedOk());
+    ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
+}
+} // namespace
+
 // Renders the window with the size menu open and the pointer over a middle row, for a person
 // to look at, and checks the pixels a broken menu would get wrong.
 TEST (ZavezuvScreenshot, SizeMenuOpen)
@@ -34,15 +48,7 @@ TEST (ZavezuvScreenshot, SizeMenuOpen)
     ASSERT_FLOAT_EQ (hovered.getHover(), 1.0f);
 
     const auto image = host.createComponentSnapshot (host.getLocalBounds());
-    const auto folder = juce::File (ZORVATH_SCREENSHOT_DIR);
-    folder.createDirectory();
-    const auto file = folder.getChildFile ("size-menu.png");
-    file.deleteFile();
-    {
-        juce::FileOutputStream out (file);
-        ASSERT_TRUE (out.openedOk());
-        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
-    }
+    writeScreenshot (image, "size-menu.png");
 
     ASSERT_EQ (image.getWidth(), naturalWidth);
     ASSERT_EQ (image.getHeight(), naturalHeight);
@@ -59,4 +65,33 @@ TEST (ZavezuvScreenshot, SizeMenuOpen)
     // Outside the menu the interface shows through unchanged.
     EXPECT_EQ (pixel (700, 300),
                content->createComponentSnapshot ({700, 300, 1, 1}).getPixelAt (0, 0).withAlpha (1.0f));
+}
+
+// The same menu at 200 %: everything scales with the interface, text stays sharp.
+TEST (ZavezuvScreenshot, SizeMenuOpenAt200)
+{
+    DummyProcessor processor;
+    zixZavezuv::Editor editor (processor, std::make_unique<ContentEditor> (processor), "Zorvath",
+                               makeMontserratMediumFont (18.0f));
+    FakeHost host (editor, FakeHost::Mode::follows);
+    auto& surface = editor.getSurface();
+    surface.setScale (200, false);
+
+    for (int i = 0; i < 3; ++i)
+        surface.timerCallback();
+
+    ASSERT_EQ (surface.getCurrentPercent(), 200);
+    clickOn (host, surface.getResizeButton());
+    pump (400);
+    ASSERT_EQ (surface.getMenuState(), Surface::menuOpen);
+
+    const auto image = host.createComponentSnapshot (host.getLocalBounds());
+    writeScreenshot (image, "size-menu-200.png");
+
+    ASSERT_EQ (image.getWidth(), 1792);
+    ASSERT_EQ (image.getHeight(), 1056);
+    // The card at (776, 384, 80, 136) doubled, and the accent bar of the current 200 % row.
+    EXPECT_EQ (image.getPixelAt (2 * (776 + 40), 2 * (384 + 2)).withAlpha (1.0f), juce::Colour (0xFF383838));
+    EXPECT_EQ (image.getPixelAt (2 * (776 + 11), 2 * (384 + 100 + 16)).withAlpha (1.0f),
+               juce::Colour (0xFFD366AC));
 }
