@@ -1,7 +1,10 @@
 #include "engine/ZorvathAudioProcessor.h"
 
+#include "editor/ZavezuvEditor.h"
+#include "editor/ZorvathAudioProcessorEditor.h"
 #include "engine/ParameterLayout.h"
 #include "state/FactoryPresetInstaller.h"
+#include "ui/toolkit/EmbeddedTypefaces.h"
 
 ZorvathAudioProcessor::ZorvathAudioProcessor()
     : juce::AudioProcessor (BusesProperties()
@@ -117,7 +120,8 @@ bool ZorvathAudioProcessor::isMidiEffect() const
 
 juce::AudioProcessorEditor* ZorvathAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new zixZavezuv::Editor (*this, std::make_unique<ZorvathAudioProcessorEditor> (*this), "Zorvath",
+                                   makeMontserratMediumFont (18.0f));
 }
 
 bool ZorvathAudioProcessor::hasEditor() const

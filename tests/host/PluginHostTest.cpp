@@ -329,6 +329,50 @@ TEST (PluginHostStateTest, BothSlotsSurviveAVst3SaveAndRestoreIntoAFreshInstance
     EXPECT_EQ (parameters[0]->getValue(), 1.0f);
 }
 
+// ---------------------------------------------------------------------------------------------
+// The plug-in window through the real host path: the VST3's editor opens at the stored interface
+// size and closes again, many times over, without leaking or crashing.
+
+void storeInterfacePercent (int percent)
+{
+    const auto file = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
+                          .getChildFile ("Tovrin")
+                          .getChildFile ("Zavezuv-Zorvath.settings");
+    file.getParentDirectory().createDirectory();
+    juce::PropertiesFile::Options options;
+    options.storageFormat = juce::PropertiesFile::storeAsXML;
+    juce::PropertiesFile settings (file, options);
+    settings.setValue ("percent", percent);
+    ASSERT_TRUE (settings.saveIfNeeded());
+}
+
+TEST_P (PluginHostTest, WindowOpensAtEachStoredSizeTwentyTimes)
+{
+    ASSERT_TRUE (plugin->hasEditor());
+
+    const int percents[] = { 75, 100, 150, 200 };
+    for (int round = 0; round < 20; ++round)
+    {
+        const auto percent = percents[round % 4];
+        storeInterfacePercent (percent);
+
+        std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditorIfNeeded());
+        ASSERT_NE (editor, nullptr) << "round " << round;
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
+
+        // A display too small for the stored size gets the largest size that fits.
+        const auto width = editor->getWidth();
+        EXPECT_EQ (width * 528, editor->getHeight() * 896) << percent << " %";
+        if (percent <= 150)
+            EXPECT_EQ (width, 896 * percent / 100) << percent << " %";
+        else
+            EXPECT_TRUE (width == 1792 || width == 1344) << width;
+
+        editor.reset();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P (BuiltBinaries, PluginHostTest, ::testing::Values (Format::vst3, Format::lv2),
                           [] (const auto& info) { return info.param == Format::vst3 ? "VST3" : "LV2"; });
 } // namespace

@@ -1,0 +1,264 @@
+#include "editor/ZorvathAudioProcessorEditor.h"
+
+namespace
+{
+constexpr int panelFadeMs = 250;
+constexpr int panelSwapFadeMs = 100;
+constexpr int clickAwayHideDelayMs = 220;
+constexpr int stateMenuDismissDelayMs = 250;
+} // namespace
+
+// Fades a panel in from transparent, unless it is already fully shown. A proxy fade-out of the
+// same panel still running would hide it again when it ends, so it is cancelled first.
+static void fadeInPanel (juce::ComponentAnimator& animator, juce::Component& panel)
+{
+    const auto wasShown = panel.isVisible() && juce::approximatelyEqual (panel.getAlpha(), 1.0f) &&
+                          !animator.isAnimating (&panel);
+    animator.cancelAnimation (&panel, false);
+    panel.toFront (false);
+    panel.setVisible (true);
+    if (wasShown)
+        return;
+    panel.setAlpha (0.0f);
+    panel.setVisible (true);
+    animator.animateComponent (&panel, panel.getBounds(), 1.0f, panelFadeMs, false, 1.0, 1.0);
+}
+
+void ZorvathAudioProcessorEditor::onSettingsButtonClicked()
+{
+    const auto on = settingsButton.getToggleState();
+    const juce::String text (on ? "-" : "+");
+    if (settingsButton.getButtonText() != text)
+    {
+        settingsButton.setButtonText (text);
+        settingsButton.repaint();
+    }
+
+    if (on)
+    {
+        if (developerPanel.isVisible())
+            panelAnimator.fadeOut (&developerPanel, panelSwapFadeMs);
+        fadeInPanel (panelAnimator, settingsPanel);
+    }
+    else
+    {
+        panelAnimator.fadeOut (&settingsPanel, panelFadeMs);
+    }
+    restackOverlays();
+}
+
+void ZorvathAudioProcessorEditor::toggleDeveloperPanel()
+{
+    dismissStateContextMenu();
+    if (developerPanel.isVisible())
+    {
+        panelAnimator.fadeOut (&developerPanel, panelFadeMs);
+    }
+    else
+    {
+        // The settings button keeps its state: the next click on it only turns it off.
+        if (settingsPanel.isVisible())
+            panelAnimator.fadeOut (&settingsPanel, panelSwapFadeMs);
+        fadeInPanel (panelAnimator, developerPanel);
+    }
+    restackOverlays();
+}
+
+void ZorvathAudioProcessorEditor::toggleInfoPanel()
+{
+    dismissStateContextMenu();
+    if (infoPanel.isVisible())
+    {
+        panelAnimator.fadeOut (&infoPanel, panelFadeMs);
+        juce::Component::SafePointer<ZorvathAudioProcessorEditor> editor (this);
+        juce::Timer::callAfterDelay (clickAwayHideDelayMs,
+                                     [editor]
+                                     {
+                                         if (editor != nullptr && !editor->infoPanel.isVisible())
+                                             editor->clickAwayOverlay.setVisible (false);
+                                     });
+    }
+    else
+    {
+        clickAwayOverlay.setVisible (true);
+        fadeInPanel (panelAnimator, infoPanel);
+    }
+    restackOverlays();
+}
+
+void ZorvathAudioProcessorEditor::onInfoHitboxClicked()
+{
+    toggleInfoPanel();
+}
+
+void ZorvathAudioProcessorEditor::onClickAwayOverlayClicked()
+{
+    if (!beingDestroyed.load() && modalHostCount < 1 && infoPanel.isVisible())
+        toggleInfoPanel();
+}
+
+void ZorvathAudioProcessorEditor::restackOverlays()
+{
+    if (modalHostCount > 0)
+    {
+        bypassOverlay.stopTimer();
+        bypassOverlay.setAlpha (0.0f);
+        bypassOverlay.setVisible (false);
+    }
+    if (bypassOverlay.isVisible())
+        bypassOverlay.toFront (false);
+
+    infoPanelHitbox.toFront (false);
+
+    if (settingsPanel.isVisible())
+        settingsPanel.toFront (false);
+    if (developerPanel.isVisible())
+        developerPanel.toFront (false);
+
+    for (auto* box : {presetCallout.getComponent(), stateMenuCallout.getComponent()})
+        if (auto* callout = dynamic_cast<juce::CallOutBox*> (box); callout != nullptr && callout->isShowing())
+            callout->toFront (true);
+
+    if (clickAwayOverlay.isVisible())
+        clickAwayOverlay.toFront (false);
+
+    if (infoPanel.isVisible())
+    {
+        infoPanel.toFront (false);
+        if (clickAwayOverlay.isVisible())
+            clickAwayOverlay.toBehind (&infoPanel);
+    }
+
+    if (modalHostCount > 0 && topModalHost != nullptr)
+        topModalHost->toFront (true);
+}
+
+void ZorvathAudioProcessorEditor::pushModalHost (juce::Component* host)
+{
+    modalHosts.erase (std::remove_if (modalHosts.begin(), modalHosts.end(),
+                                      [] (const auto& entry) { return entry == nullptr; }),
+                      modalHosts.end());
+    modalHosts.emplace_back (host);
+    topModalHost = host;
+    modalHostCount = (int)modalHosts.size();
+
+    if (topModalHost != nullptr)
+    {
+        topModalHost->setBounds (getLocalBounds());
+        topModalHost->toFront (true);
+        topModalHost->grabKeyboardFocus();
+    }
+    syncBypassOverlay();
+}
+
+void ZorvathAudioProcessorEditor::popModalHost (juce::Component* host)
+{
+    modalHosts.erase (std::remove_if (modalHosts.begin(), modalHosts.end(),
+                                      [host] (const auto& entry)
+                                      { return entry == nullptr || entry.getComponent() == host; }),
+                      modalHosts.end());
+    topModalHost = modalHosts.empty() ? nullptr : modalHosts.back().getComponent();
+    modalHostCount = (int)modalHosts.size();
+
+    if (topModalHost != nullptr)
+    {
+        topModalHost->setBounds (getLocalBounds());
+        topModalHost->toFront (true);
+        topModalHost->grabKeyboardFocus();
+    }
+    syncBypassOverlay();
+}
+
+void ZorvathAudioProcessorEditor::syncBypassOverlay()
+{
+    if (modalHostCount == 0 && bypassOverlayShown)
+        holdBypassOverlay();
+    restackOverlays();
+}
+
+void ZorvathAudioProcessorEditor::dismissStateContextMenu()
+{
+    if (juce::MessageManager::getInstanceWithoutCreating() == nullptr)
+        return;
+
+    if (!juce::MessageManager::getInstance()->isThisTheMessageThread())
+    {
+        if (beingDestroyed.load())
+            return;
+        juce::Component::SafePointer<ZorvathAudioProcessorEditor> editor (this);
+        juce::MessageManager::callAsync (
+            [editor]
+            {
+                if (editor != nullptr)
+                    editor->dismissStateContextMenu();
+            });
+        return;
+    }
+
+    if (auto* box = dynamic_cast<juce::CallOutBox*> (stateMenuCallout.getComponent()))
+    {
+        auto& animator = juce::Desktop::getInstance().getAnimator();
+        animator.cancelAnimation (box, false);
+        box->removeComponentListener (this);
+        box->setInterceptsMouseClicks (false, false);
+
+        if (beingDestroyed.load())
+        {
+            box->setLookAndFeel (nullptr);
+            box->dismiss();
+            stateMenuCallout = nullptr;
+            return;
+        }
+
+        animator.fadeOut (box, stateMenuDismissDelayMs);
+        juce::Component::SafePointer<juce::CallOutBox> weakBox (box);
+        juce::Timer::callAfterDelay (stateMenuDismissDelayMs,
+                                     [weakBox]
+                                     {
+                                         if (weakBox == nullptr)
+                                             return;
+                                         weakBox->setLookAndFeel (nullptr);
+                                         weakBox->dismiss();
+                                     });
+    }
+    stateMenuCallout = nullptr;
+}
+
+//==============================================================================
+// Keyboard focus: keys typed into the plug-in window reach the editor's key listener only while
+// the editor (or one of its children) has the focus, so it takes the focus when first shown.
+
+void ZorvathAudioProcessorEditor::visibilityChanged()
+{
+    takeFocusWhenShowing();
+}
+
+void ZorvathAudioProcessorEditor::parentHierarchyChanged()
+{
+    takeFocusWhenShowing();
+}
+
+// A click on the background art gives the focus back to the editor, so that shortcuts work
+// again after the host or a text field had it.
+void ZorvathAudioProcessorEditor::mouseDown (const juce::MouseEvent&)
+{
+    if (isShowing())
+        grabKeyboardFocus();
+}
+
+void ZorvathAudioProcessorEditor::takeFocusWhenShowing()
+{
+    if (focusTakenOnce || !isShowing() || getPeer() == nullptr)
+        return;
+
+    juce::Component::SafePointer<ZorvathAudioProcessorEditor> editor (this);
+    // The window may not be mapped yet; ask again once the message loop has run.
+    juce::MessageManager::callAsync (
+        [editor]
+        {
+            if (editor == nullptr || editor->beingDestroyed.load() || !editor->isShowing())
+                return;
+            editor->grabKeyboardFocus();
+            editor->focusTakenOnce = editor->hasKeyboardFocus (true);
+        });
+}
