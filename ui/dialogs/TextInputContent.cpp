@@ -10,6 +10,8 @@ const juce::Colour fieldBackground = juce::Colour::fromString ("FF2d2d2d");
 const juce::Colour selectionColour{0x42D368AC};
 const juce::Colour caretColour{0xFFD368AC};
 const juce::Colour fieldScrollTrack{0xFF383838};
+// Keeps a long line clear of the rounded corners when it scrolls sideways.
+const juce::BorderSize<int> fieldBorder{1, 12, 1, 12};
 
 void setUpField (ZixDialogTextEditor& field, const juce::String& initialText, bool multiLine)
 {
@@ -29,6 +31,7 @@ void setUpField (ZixDialogTextEditor& field, const juce::String& initialText, bo
     field.setColour (juce::ScrollBar::trackColourId, fieldScrollTrack);
 
     field.setJustification (juce::Justification::centred);
+    field.setBorder (fieldBorder);
     field.setPopupMenuEnabled (true);
 }
 

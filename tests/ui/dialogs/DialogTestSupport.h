@@ -85,6 +85,11 @@ struct DesktopWindow
                 component.grabKeyboardFocus();
                 return component.hasKeyboardFocus (false);
             });
+        // Each try above leaves focus events queued; a late one would hand the focus back to
+        // the window's top component, so let them all arrive first.
+        pump (250);
+        component.grabKeyboardFocus();
+        mapped = mapped && component.hasKeyboardFocus (false);
     }
     ~DesktopWindow() { component.removeFromDesktop(); }
 
