@@ -187,9 +187,9 @@ void Factory::showThreeChoice (juce::Component* parent, const juce::String& titl
         forwardCode (std::move (onResult)));
 }
 
-void showPresetNameDialog (juce::Component* parent, const juce::String& title, const juce::String& message,
-                           const juce::String& initialText,
-                           std::function<void (ResultCode, juce::String&)> onResult)
+void Factory::showPresetName (juce::Component* parent, const juce::String& title, const juce::String& message,
+                              const juce::String& initialText,
+                              std::function<void (ResultCode, juce::String&)> onResult)
 {
     std::function<void (PresetNameContent*, ResultCode)> resultStep;
     if (onResult)
@@ -199,9 +199,9 @@ void showPresetNameDialog (juce::Component* parent, const juce::String& title, c
             onResult (code, text);
         };
 
-    Factory::showOwnedContent<PresetNameContent> (
+    showOwnedContent<PresetNameContent> (
         parent, [&] { return new PresetNameContent (title, message, initialText); },
-        [] (PresetNameContent* content, juce::Component* host, Factory::CloseFunction close)
+        [] (PresetNameContent* content, juce::Component* host, CloseFunction close)
         {
             content->confirmButton.onClick = [close] { close (resultConfirm); };
             content->cancelButton.onClick = [close] { close (resultCancel); };

@@ -34,6 +34,12 @@ public:
                                  const juce::String& secondText, const juce::String& cancelText,
                                  std::function<void (ResultCode)> onResult);
 
+    // The preset-name prompt: the field opens focused with its whole text selected; the callback
+    // gets the answer and the field's text (empty when the content is gone).
+    static void showPresetName (juce::Component* parent, const juce::String& title,
+                                const juce::String& message, const juce::String& initialText,
+                                std::function<void (ResultCode, juce::String&)> onResult);
+
     // The shared routine: makeContent builds the content, setup (run last, when the dialog is
     // shown) wires its controls to the close function, onResult turns an answer into the
     // caller's callback.
@@ -63,10 +69,4 @@ private:
                              std::function<void (ZixModalContent*, juce::Component*, CloseFunction)> setup,
                              std::function<void (ZixModalContent*, ResultCode)> onResult);
 };
-
-// The preset-name prompt: the field opens focused with its whole text selected; the callback
-// gets the answer and the field's text (empty when the content is gone).
-void showPresetNameDialog (juce::Component* parent, const juce::String& title, const juce::String& message,
-                           const juce::String& initialText,
-                           std::function<void (ResultCode, juce::String&)> onResult);
 } // namespace ZixDialog

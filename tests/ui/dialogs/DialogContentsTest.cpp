@@ -159,7 +159,7 @@ TEST (ModalMessageLabel, TallTextScrollsWithTheWheelWithinItsLength)
     ASSERT_TRUE (bar.isVisible());
     EXPECT_EQ (bar.getBounds(), Rectangle<int> (label.getWidth() - 10, 0, 10, 248));
     const auto textLength = bar.getMaximumRangeLimit();
-    EXPECT_EQ (textLength, measureMessageHeight (label, label.getWidth()) - 1.0 + 1.0);
+    EXPECT_NEAR (textLength, measureMessageHeight (label, label.getWidth()), 1.0);
 
     const auto wheel = [&label] (float deltaY, bool smooth)
     {

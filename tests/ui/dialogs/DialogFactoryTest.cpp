@@ -304,7 +304,7 @@ TEST (PresetNameDialog, ButtonsAndReturnInTheFieldGiveTheFieldsText)
         SCOPED_TRACE (c.name);
         PlainParent parent;
         std::vector<std::pair<int, juce::String>> answers;
-        ZixDialog::showPresetNameDialog (
+        ZixDialog::Factory::showPresetName (
             &parent, "Save Preset", "Enter a name for the new preset", "My Preset",
             [&] (int code, juce::String& text) { answers.emplace_back (code, text); });
         auto& content = contentOf<ZixDialog::PresetNameContent> (*topHost (parent));
@@ -382,9 +382,9 @@ TEST (PresetNameDialog, OpensFocusedWithTheNameSelectedAndKeysReachTheRightPlace
     ASSERT_TRUE (window.mapped);
 
     std::vector<std::pair<int, juce::String>> answers;
-    ZixDialog::showPresetNameDialog (&parent, "Save Preset", "Enter a name for the new preset", "Warm",
-                                     [&] (int code, juce::String& text)
-                                     { answers.emplace_back (code, text); });
+    ZixDialog::Factory::showPresetName (&parent, "Save Preset", "Enter a name for the new preset", "Warm",
+                                        [&] (int code, juce::String& text)
+                                        { answers.emplace_back (code, text); });
     auto* host = topHost (parent);
     auto& field = contentOf<ZixDialog::PresetNameContent> (*host).inputEditor;
     ASSERT_TRUE (field.hasKeyboardFocus (false));
@@ -411,7 +411,7 @@ TEST (DialogLook, TextFieldOutlineOnlyWhileFocused)
     PlainParent parent;
     DesktopWindow window (parent);
     ASSERT_TRUE (window.mapped);
-    ZixDialog::showPresetNameDialog (&parent, "Save Preset", "Enter a name", "Warm", nullptr);
+    ZixDialog::Factory::showPresetName (&parent, "Save Preset", "Enter a name", "Warm", nullptr);
     auto* host = topHost (parent);
     auto& content = contentOf<ZixDialog::PresetNameContent> (*host);
     content.setAlpha (1.0f);

@@ -75,8 +75,8 @@ TEST (DialogScreenshots, PresetNameWithATypedName)
 {
     PlainParent parent;
     DesktopWindow window (parent);
-    ZixDialog::showPresetNameDialog (&parent, "Save Preset", "Enter a name for the new preset", "My Preset",
-                                     nullptr);
+    ZixDialog::Factory::showPresetName (&parent, "Save Preset", "Enter a name for the new preset",
+                                        "My Preset", nullptr);
     for (auto c : juce::String ("Warm Bass Drive"))
         window.press (juce::KeyPress (0, {}, c));
     auto& field = dynamic_cast<ZixDialog::PresetNameContent&> (*topHost (parent)->modalContent).inputEditor;
@@ -89,8 +89,8 @@ TEST (DialogScreenshots, PresetNameWithALongUnbrokenName)
 {
     PlainParent parent;
     DesktopWindow window (parent);
-    ZixDialog::showPresetNameDialog (&parent, "Save Preset", "Enter a name for the new preset",
-                                     longUnbrokenWord, nullptr);
+    ZixDialog::Factory::showPresetName (&parent, "Save Preset", "Enter a name for the new preset",
+                                        longUnbrokenWord, nullptr);
     check (parent, "dialog-preset-name-long.png");
 }
 

@@ -116,7 +116,7 @@ TEST_F (HostFixture, NewDialogTakesOverTheDimOfOneFadingOut)
     auto& first = open();
     pump (afterFadeMs);
     close (first);
-    pump (120);
+    pumpUntil ([&] { return first.getBackdropLevel() < 0.9f; });
     const auto reached = first.getBackdropLevel();
     ASSERT_GT (reached, 0.0f);
     ASSERT_LT (reached, 1.0f);
