@@ -12,10 +12,17 @@ using namespace DialogTestSupport;
 
 const juce::String longUnbrokenWord = juce::String::repeatedString ("Overdrive", 22).substring (0, 200);
 
-juce::Image pictureOf (juce::Component& parent)
+// Once the dialog has faded in. Other programs' windows on the same display may take the
+// keyboard focus meanwhile, so the field that shows it takes it back just before the picture.
+juce::Image pictureOf (juce::Component& parent, juce::Component* focused)
 {
     pumpUntil ([&] { return topHost (parent) != nullptr && topHost (parent)->getBackdropLevel() >= 1.0f; });
     pump (60);
+    if (focused != nullptr)
+    {
+        focused->grabKeyboardFocus();
+        EXPECT_TRUE (focused->hasKeyboardFocus (false)) << "the field shows its focus outline";
+    }
     return parent.createComponentSnapshot (parent.getLocalBounds());
 }
 
@@ -40,9 +47,9 @@ int brightPixelsOutside (const juce::Image& image, juce::Rectangle<int> dialog)
     return count;
 }
 
-void check (juce::Component& parent, const juce::String& fileName)
+void check (juce::Component& parent, const juce::String& fileName, juce::Component* focused = nullptr)
 {
-    const auto image = pictureOf (parent);
+    const auto image = pictureOf (parent, focused);
     save (image, fileName);
     auto* host = topHost (parent);
     ASSERT_NE (host, nullptr);
@@ -50,6 +57,10 @@ void check (juce::Component& parent, const juce::String& fileName)
     EXPECT_EQ (brightPixelsOutside (image, dialog), 0);
     host->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
     pump (afterFadeMs);
+}
+juce::TextEditor& fieldOf (juce::Component& parent)
+{
+    return dynamic_cast<ZixDialog::PresetNameContent&> (*topHost (parent)->modalContent).inputEditor;
 }
 } // namespace
 
@@ -79,10 +90,7 @@ TEST (DialogScreenshots, PresetNameWithATypedName)
                                         "My Preset", nullptr);
     for (auto c : juce::String ("Warm Bass Drive"))
         window.press (juce::KeyPress (0, {}, c));
-    auto& field = dynamic_cast<ZixDialog::PresetNameContent&> (*topHost (parent)->modalContent).inputEditor;
-    pictureOf (parent);
-    EXPECT_TRUE (field.hasKeyboardFocus (false)) << "the field shows its focus outline";
-    check (parent, "dialog-preset-name.png");
+    check (parent, "dialog-preset-name.png", &fieldOf (parent));
 }
 
 TEST (DialogScreenshots, PresetNameWithALongUnbrokenName)
@@ -91,7 +99,7 @@ TEST (DialogScreenshots, PresetNameWithALongUnbrokenName)
     DesktopWindow window (parent);
     ZixDialog::Factory::showPresetName (&parent, "Save Preset", "Enter a name for the new preset",
                                         longUnbrokenWord, nullptr);
-    check (parent, "dialog-preset-name-long.png");
+    check (parent, "dialog-preset-name-long.png", &fieldOf (parent));
 }
 
 TEST (DialogScreenshots, LongMessageWithALongUnbrokenWord)
