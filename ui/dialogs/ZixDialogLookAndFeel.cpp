@@ -1,0 +1,37 @@
+#include "ui/dialogs/ZixDialogLookAndFeel.h"
+
+ZixDialogLookAndFeel::ZixDialogLookAndFeel()
+{
+    setColour (juce::ResizableWindow::backgroundColourId, juce::Colour::fromString ("FF4c4c4c"));
+}
+
+void ZixDialogLookAndFeel::fillTextEditorBackground (juce::Graphics& g, int width, int height,
+                                                     juce::TextEditor& editor)
+{
+    g.setColour (editor.findColour (juce::TextEditor::backgroundColourId));
+    g.fillRoundedRectangle (0.0f, 0.0f, (float)width, (float)height, textFieldCornerSize);
+}
+
+void ZixDialogLookAndFeel::drawTextEditorOutline (juce::Graphics& g, int width, int height,
+                                                  juce::TextEditor& editor)
+{
+    if (!editor.hasKeyboardFocus (true))
+        return;
+
+    juce::Path outline;
+    outline.addRoundedRectangle (0.5f, 0.5f, (float)width - 1.0f, (float)height - 1.0f, textFieldCornerSize,
+                                 textFieldCornerSize, true, true, true, true);
+    g.setColour (juce::Colours::white);
+    g.strokePath (outline,
+                  juce::PathStrokeType (2.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
+}
+
+void ZixDialogLookAndFeel::drawResizableWindowBorder (juce::Graphics&, int, int, const juce::BorderSize<int>&,
+                                                      juce::ResizableWindow&)
+{
+}
+
+void ZixDialogLookAndFeel::drawDocumentWindowTitleBar (juce::DocumentWindow&, juce::Graphics&, int, int, int,
+                                                       int, const juce::Image*, bool)
+{
+}
