@@ -6,6 +6,7 @@
 #include "engine/MessageThreadPoller.h"
 #include "engine/ParameterIds.h"
 #include "engine/ZorvathAudioProcessor.h"
+#include "ui/dialogs/ModalHostStack.h"
 #include "ui/toolkit/BarButton.h"
 #include "ui/toolkit/BroskLookAndFeel.h"
 #include "ui/toolkit/EphemeralOverlay.h"
@@ -38,7 +39,8 @@ class ZorvathAudioProcessorEditor : public juce::AudioProcessorEditor,
                                     public juce::ChangeListener,
                                     public juce::ComponentListener,
                                     public juce::AudioProcessorValueTreeState::Listener,
-                                    public juce::AsyncUpdater
+                                    public juce::AsyncUpdater,
+                                    public ZixDialog::ModalHostStack
 {
 public:
     static constexpr int naturalWidth = 896;
@@ -95,8 +97,8 @@ public:
     void onInfoHitboxClicked();
     void onClickAwayOverlayClicked();
     void restackOverlays();
-    void pushModalHost (juce::Component* host);
-    void popModalHost (juce::Component* host);
+    void pushModalHost (juce::Component* host) override;
+    void popModalHost (juce::Component* host) override;
     void syncBypassOverlay();
     void dismissStateContextMenu();
 
