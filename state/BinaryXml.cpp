@@ -90,7 +90,7 @@ int nestingDepth (const char* text, std::size_t length, int limit)
         {
             bool selfClosing = false;
             pos = skipTag (text, length, pos + 1, selfClosing);
-            if (! selfClosing)
+            if (!selfClosing)
                 deepest = juce::jmax (deepest, ++depth);
             else
                 deepest = juce::jmax (deepest, depth + 1);
@@ -101,13 +101,13 @@ int nestingDepth (const char* text, std::size_t length, int limit)
 
 std::unique_ptr<juce::XmlElement> read (const void* data, std::size_t sizeInBytes)
 {
-    if (data == nullptr || sizeInBytes <= 8 || sizeInBytes > (std::size_t) std::numeric_limits<int>::max())
+    if (data == nullptr || sizeInBytes <= 8 || sizeInBytes > (std::size_t)std::numeric_limits<int>::max())
         return {};
     if (juce::ByteOrder::littleEndianInt (data) != magicXmlNumber)
         return {};
 
     const auto declaredLength = juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
-    const auto textLength = juce::jmin ((std::size_t) declaredLength, sizeInBytes - 8);
+    const auto textLength = juce::jmin ((std::size_t)declaredLength, sizeInBytes - 8);
     const auto* text = static_cast<const char*> (data) + 8;
 
     if (nestingDepth (text, textLength, maxNestingDepth) > maxNestingDepth)
@@ -115,7 +115,7 @@ std::unique_ptr<juce::XmlElement> read (const void* data, std::size_t sizeInByte
 
     try
     {
-        return juce::AudioProcessor::getXmlFromBinary (data, (int) sizeInBytes);
+        return juce::AudioProcessor::getXmlFromBinary (data, (int)sizeInBytes);
     }
     catch (...)
     {
