@@ -51,10 +51,39 @@ std::size_t skipTag (const char* text, std::size_t length, std::size_t pos, bool
     selfClosing = false;
     return length;
 }
+// A "<!" that opens neither a comment nor a CDATA section: a document type, entity or other
+// declaration. Looked for everywhere, quoted values and comments included, so that no quirk of
+// where the parser looks for one can bring a declaration into play.
+bool holdsMarkupDeclaration (const char* text, std::size_t length)
+{
+    for (std::size_t pos = 0; pos + 1 < length; ++pos)
+        if (text[pos] == '<' && text[pos + 1] == '!' && !startsWith (text, length, pos, "<!--") &&
+            !startsWith (text, length, pos, "<![CDATA["))
+            return true;
+    return false;
+}
+
+std::unique_ptr<juce::XmlElement> parseScreened (const juce::String& text)
+{
+    try
+    {
+        return juce::parseXML (text);
+    }
+    catch (...)
+    {
+        return {};
+    }
+}
 } // namespace
 
 namespace BinaryXml
 {
+bool isSafeToParse (const char* text, std::size_t length)
+{
+    return !holdsMarkupDeclaration (text, length) &&
+           nestingDepth (text, length, maxNestingDepth) <= maxNestingDepth;
+}
+
 int nestingDepth (const char* text, std::size_t length, int limit)
 {
     int depth = 0;
@@ -110,7 +139,7 @@ std::unique_ptr<juce::XmlElement> read (const void* data, std::size_t sizeInByte
     const auto textLength = juce::jmin ((std::size_t)declaredLength, sizeInBytes - 8);
     const auto* text = static_cast<const char*> (data) + 8;
 
-    if (nestingDepth (text, textLength, maxNestingDepth) > maxNestingDepth)
+    if (!isSafeToParse (text, textLength))
         return {};
 
     try
@@ -126,6 +155,13 @@ std::unique_ptr<juce::XmlElement> read (const void* data, std::size_t sizeInByte
 std::unique_ptr<juce::XmlElement> read (const juce::MemoryBlock& block)
 {
     return read (block.getData(), block.getSize());
+}
+
+std::unique_ptr<juce::XmlElement> readText (const juce::String& text)
+{
+    if (!isSafeToParse (text.toRawUTF8(), text.getNumBytesAsUTF8()))
+        return {};
+    return parseScreened (text);
 }
 
 juce::MemoryBlock write (const juce::XmlElement& xml)

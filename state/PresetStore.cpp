@@ -1,6 +1,7 @@
 #include "state/PresetStore.h"
 
 #include "engine/ParameterIds.h"
+#include "state/BinaryXml.h"
 #include "state/ParamTreeHelpers.h"
 #include "state/PresetPathDetail.h"
 #include "state/SlotXmlChecks.h"
@@ -42,13 +43,8 @@ std::unique_ptr<juce::XmlElement> parsePresetXml (const juce::File& file)
     if (!PresetPaths::readSmallFile (file, maxPresetFileBytes, data))
         return {};
 
-    const auto text = juce::String::createStringFromData (data.getData(), static_cast<int> (data.getSize()));
-    // Presets never carry a DTD; refusing one keeps entity expansion out of reach of a file.
-    if (text.containsIgnoreCase ("<!DOCTYPE"))
-        return {};
-
-    juce::XmlDocument document (text);
-    return document.getDocumentElement();
+    return BinaryXml::readText (
+        juce::String::createStringFromData (data.getData(), static_cast<int> (data.getSize())));
 }
 
 // The tree under the parameter tree's own type, PARAMs flattened to direct children in

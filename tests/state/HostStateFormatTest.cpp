@@ -152,6 +152,31 @@ TEST (BinaryXmlTest, NestingDepthSkipsCommentsCdataAndQuotedValues)
         EXPECT_EQ (BinaryXml::nestingDepth (c.text, std::strlen (c.text), 100), c.depth) << c.text;
 }
 
+TEST (BinaryXmlTest, RefusesMarkupDeclarationsAnywhereButKeepsCommentsAndCdata)
+{
+    struct Case
+    {
+        const char* text;
+        bool safe;
+    };
+    const Case cases[] = {
+        { "<a/>", true },
+        { "<?xml version=\"1.0\"?>\n<a><!-- note --><![CDATA[x < y]]></a>", true },
+        { "<a b=\"&lt;!DOCTYPE a&gt;\"/>", true }, // escaped, as JUCE writes it
+        { "<!DOCTYPE a><a/>", false },
+        { "<!doctype a><a/>", false },
+        { "<?xml version=\"1.0\"?><!-- c --><!DOCTYPE a [<!ENTITY e \"x\">]><a b=\"&e;\"/>", false },
+        { "<a><!ENTITY e \"x\"></a>", false },
+        { "<a b=\"<!DOCTYPE a>\"/>", false },
+        { "<!-- <!DOCTYPE a> --><a/>", false },
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ (BinaryXml::isSafeToParse (c.text, std::strlen (c.text)), c.safe) << c.text;
+        EXPECT_EQ (BinaryXml::readText (c.text) != nullptr, c.safe) << c.text;
+    }
+}
+
 TEST (BinaryXmlTest, RefusesBlocksThatAreNotBinaryXml)
 {
     const char notXml[] = "this is not a state block at all";
