@@ -2,6 +2,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -63,6 +64,11 @@ bool holdsMarkupDeclaration (const char* text, std::size_t length)
     return false;
 }
 
+std::size_t countOf (char wanted, const char* text, std::size_t length)
+{
+    return static_cast<std::size_t> (std::count (text, text + length, wanted));
+}
+
 std::unique_ptr<juce::XmlElement> parseScreened (const juce::String& text)
 {
     try
@@ -80,7 +86,7 @@ namespace BinaryXml
 {
 bool isSafeToParse (const char* text, std::size_t length)
 {
-    return !holdsMarkupDeclaration (text, length) &&
+    return !holdsMarkupDeclaration (text, length) && countOf ('<', text, length) <= maxMarkupCount &&
            nestingDepth (text, length, maxNestingDepth) <= maxNestingDepth;
 }
 
@@ -106,7 +112,11 @@ int nestingDepth (const char* text, std::size_t length, int limit)
         {
             pos = skipPast (text, length, pos + 9, "]]>");
         }
-        else if (startsWith (text, length, pos, "<?") || startsWith (text, length, pos, "<!"))
+        else if (startsWith (text, length, pos, "<?"))
+        {
+            pos = skipPast (text, length, pos + 2, "?>"); // where JUCE's parser ends it
+        }
+        else if (startsWith (text, length, pos, "<!"))
         {
             pos = skipPast (text, length, pos + 2, ">");
         }
@@ -135,21 +145,13 @@ std::unique_ptr<juce::XmlElement> read (const void* data, std::size_t sizeInByte
     if (juce::ByteOrder::littleEndianInt (data) != magicXmlNumber)
         return {};
 
-    const auto declaredLength = juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
-    const auto textLength = juce::jmin ((std::size_t)declaredLength, sizeInBytes - 8);
-    const auto* text = static_cast<const char*> (data) + 8;
-
-    if (!isSafeToParse (text, textLength))
+    // The length as JUCE's getXmlFromBinary reads it.
+    const auto declaredLength = (int)juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
+    if (declaredLength <= 0)
         return {};
 
-    try
-    {
-        return juce::AudioProcessor::getXmlFromBinary (data, (int)sizeInBytes);
-    }
-    catch (...)
-    {
-        return {};
-    }
+    const auto textBytes = juce::jmin (declaredLength, (int)sizeInBytes - 8);
+    return readText (juce::String::fromUTF8 (static_cast<const char*> (data) + 8, textBytes));
 }
 
 std::unique_ptr<juce::XmlElement> read (const juce::MemoryBlock& block)
@@ -159,9 +161,12 @@ std::unique_ptr<juce::XmlElement> read (const juce::MemoryBlock& block)
 
 std::unique_ptr<juce::XmlElement> readText (const juce::String& text)
 {
-    if (!isSafeToParse (text.toRawUTF8(), text.getNumBytesAsUTF8()))
+    // Re-encoded from the decoded characters, so the screen sees the very characters the parser
+    // will: JUCE's decoder accepts overlong forms, in which a '<' need not look like one.
+    const juce::String canonical (text.toUTF32());
+    if (!isSafeToParse (canonical.toRawUTF8(), canonical.getNumBytesAsUTF8()))
         return {};
-    return parseScreened (text);
+    return parseScreened (canonical);
 }
 
 juce::MemoryBlock write (const juce::XmlElement& xml)

@@ -16,6 +16,10 @@ namespace BinaryXml
 {
 inline constexpr int maxNestingDepth = 32;
 
+// Our documents hold a few dozen tags; far more is not ours. Every level of nesting costs the
+// parser a '<', so this bounds its recursion whatever the scan makes of the structure.
+inline constexpr int maxMarkupCount = 256;
+
 std::unique_ptr<juce::XmlElement> read (const void* data, std::size_t sizeInBytes);
 std::unique_ptr<juce::XmlElement> read (const juce::MemoryBlock& block);
 juce::MemoryBlock write (const juce::XmlElement& xml);
@@ -24,7 +28,7 @@ juce::MemoryBlock write (const juce::XmlElement& xml);
 std::unique_ptr<juce::XmlElement> readText (const juce::String& text);
 
 // Whether a text (UTF-8) may be handed to JUCE's parser: no markup declaration other than
-// comments and CDATA anywhere, and nested at most maxNestingDepth.
+// comments and CDATA anywhere, at most maxMarkupCount '<' and nested at most maxNestingDepth.
 bool isSafeToParse (const char* text, std::size_t length);
 
 // The deepest element nesting in an XML text, counted without parsing it; stops counting once
