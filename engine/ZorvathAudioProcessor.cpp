@@ -139,9 +139,10 @@ void ZorvathAudioProcessor::setCurrentProgram (int)
 {
 }
 
-const juce::String ZorvathAudioProcessor::getProgramName (int)
+const juce::String ZorvathAudioProcessor::getProgramName (int index)
 {
-    return {};
+    // VST3 publishes the one program in a list, and validators refuse a program without a name.
+    return index == 0 ? "Default" : juce::String();
 }
 
 void ZorvathAudioProcessor::changeProgramName (int, const juce::String&)

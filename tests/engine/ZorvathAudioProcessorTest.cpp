@@ -53,7 +53,7 @@ TEST (ZorvathAudioProcessorTest, FreshInstanceState)
     EXPECT_TRUE (processor.hasEditor());
     EXPECT_EQ (processor.getNumPrograms(), 1);
     EXPECT_EQ (processor.getCurrentProgram(), 0);
-    EXPECT_TRUE (processor.getProgramName (0).isEmpty());
+    EXPECT_EQ (processor.getProgramName (0), "Default");
     EXPECT_TRUE (processor.getProgramName (7).isEmpty());
 
     processor.setCurrentProgram (3);

@@ -2,6 +2,8 @@
 // checks what the host really sees.
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
+#include <pluginterfaces/vst/ivstcomponent.h>
+#include <pluginterfaces/vst/ivstunits.h>
 
 #include <cmath>
 #include <memory>
@@ -144,6 +146,50 @@ TEST_P (PluginHostTest, ReportsItsNameAndEighteenParametersWithTheirTextForms)
             EXPECT_EQ (parameter->getText (parameter->getDefaultValue(), 64), juce::String (expected.lv2DefaultText));
         }
     }
+}
+
+// The names of the VST3 component's program lists, as a host or validator reads them.
+juce::StringArray vst3ProgramNames (juce::AudioPluginInstance& plugin)
+{
+    struct Visitor : juce::ExtensionsVisitor
+    {
+        void visitVST3Client (const VST3Client& client) override
+        {
+            Steinberg::Vst::IUnitInfo* units = nullptr;
+            auto* component = client.getIComponentPtr();
+            if (component == nullptr ||
+                component->queryInterface (Steinberg::Vst::IUnitInfo::iid, (void**) &units) != Steinberg::kResultOk)
+                return;
+
+            for (Steinberg::int32 list = 0; list < units->getProgramListCount(); ++list)
+            {
+                Steinberg::Vst::ProgramListInfo info {};
+                if (units->getProgramListInfo (list, info) != Steinberg::kResultOk)
+                    continue;
+                for (Steinberg::int32 program = 0; program < info.programCount; ++program)
+                {
+                    Steinberg::Vst::String128 name {};
+                    units->getProgramName (info.id, program, name);
+                    using Utf16 = juce::CharPointer_UTF16;
+                    names.add (juce::String (Utf16 (reinterpret_cast<const Utf16::CharType*> (name))));
+                }
+            }
+            units->release();
+        }
+
+        juce::StringArray names;
+    } visitor;
+
+    plugin.getExtensions (visitor);
+    return visitor.names;
+}
+
+TEST (PluginHostProgramTest, TheOneVst3ProgramHasAName)
+{
+    auto plugin = loadPlugin (Format::vst3);
+    ASSERT_NE (plugin, nullptr);
+    // One list with one program: VST3 validators refuse a program without a name.
+    EXPECT_EQ (vst3ProgramNames (*plugin).joinIntoString ("|"), "Default");
 }
 
 TEST_P (PluginHostTest, AcceptsMonoAndStereoButNotMixedLayouts)
