@@ -1,17 +1,21 @@
 // Loads the built VST3 and LV2 binaries through JUCE's hosting classes, as a DAW would, and
 // checks what the host really sees.
+#include "host/HostReferenceRun.h"
+
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <pluginterfaces/vst/ivstcomponent.h>
 #include <pluginterfaces/vst/ivstunits.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace
 {
-constexpr double sampleRate = 48000.0;
-constexpr int blockSize = 512;
+constexpr double sampleRate = HostReferenceRun::sampleRate;
+constexpr int blockSize = HostReferenceRun::blockSize;
 const juce::String lv2Uri = "https://tovrin.audio/plugins/zorvath";
 
 enum class Format
@@ -106,6 +110,50 @@ protected:
             if (parameter->getName (64) == name)
                 return parameter;
         return nullptr;
+    }
+
+    // Prepares the plug-in as a host does before playback, then applies the run's settings.
+    void prepareForReferenceRun()
+    {
+        plugin->setRateAndBufferSizeDetails (sampleRate, blockSize);
+        plugin->prepareToPlay (sampleRate, blockSize);
+        for (const auto& setting : HostReferenceRun::settings)
+        {
+            auto* parameter = findByName (setting.name);
+            ASSERT_NE (parameter, nullptr) << setting.name;
+            parameter->setValueNotifyingHost (setting.normalised);
+        }
+    }
+
+    // Plays blocks of the run's input through the plug-in; the output is laid out as the
+    // reference file is.
+    std::vector<float> playInput (int numBlocks)
+    {
+        using namespace HostReferenceRun;
+        std::vector<float> output (std::size_t (numBlocks) * numChannels * blockSize);
+        juce::AudioBuffer<float> buffer (numChannels, blockSize);
+        juce::MidiBuffer midi;
+        for (int block = 0; block < numBlocks; ++block)
+        {
+            for (int channel = 0; channel < numChannels; ++channel)
+                for (int i = 0; i < blockSize; ++i)
+                    buffer.setSample (channel, i, input (channel, block * blockSize + i));
+
+            plugin->processBlock (buffer, midi);
+
+            for (int channel = 0; channel < numChannels; ++channel)
+                for (int i = 0; i < blockSize; ++i)
+                    output[indexOf (block, channel, i)] = buffer.getSample (channel, i);
+        }
+        return output;
+    }
+
+    std::vector<float> playReferenceRun()
+    {
+        prepareForReferenceRun();
+        auto output = playInput (HostReferenceRun::numBlocks);
+        plugin->releaseResources();
+        return output;
     }
 
     std::unique_ptr<juce::AudioPluginInstance> plugin;
@@ -214,31 +262,41 @@ TEST_P (PluginHostTest, AcceptsMonoAndStereoButNotMixedLayouts)
     EXPECT_EQ (plugin->checkBusesLayoutSupported (layoutOf (mono, mono)), GetParam() == Format::vst3);
 }
 
-TEST_P (PluginHostTest, ProcessesABlockOfAudio)
+// The output of the fixed run as the product library gives it, written at build time.
+std::vector<float> referenceOutput()
 {
-    plugin->setRateAndBufferSizeDetails (sampleRate, blockSize);
-    plugin->prepareToPlay (sampleRate, blockSize);
+    juce::MemoryBlock data;
+    if (!juce::File (ZORVATH_HOST_REFERENCE_OUTPUT).loadFileAsData (data))
+        return {};
+    std::vector<float> output (data.getSize() / sizeof (float));
+    data.copyTo (output.data(), 0, output.size() * sizeof (float));
+    return output;
+}
 
-    juce::AudioBuffer<float> buffer (2, blockSize);
-    for (int channel = 0; channel < 2; ++channel)
-        for (int i = 0; i < blockSize; ++i)
-            buffer.setSample (channel, i, 0.25f * std::sin (0.05f * static_cast<float> (i)));
+TEST_P (PluginHostTest, ProcessesAudioAsTheChainDoes)
+{
+    using namespace HostReferenceRun;
+    const auto expected = referenceOutput();
+    ASSERT_EQ (expected.size(), numSamples) << "no reference output at " << ZORVATH_HOST_REFERENCE_OUTPUT;
 
-    juce::MidiBuffer midi;
-    for (int block = 0; block < 8; ++block)
-        plugin->processBlock (buffer, midi);
+    // The settings take the reference far from its input: passing audio through cannot match it.
+    float largestChange = 0.0f;
+    for (int block = 0; block < numBlocks; ++block)
+        for (int channel = 0; channel < numChannels; ++channel)
+            for (int i = 0; i < blockSize; ++i)
+                largestChange = std::max (largestChange, std::abs (expected[indexOf (block, channel, i)] -
+                                                                   input (channel, block * blockSize + i)));
+    ASSERT_GT (largestChange, 0.1f);
 
-    float energy = 0.0f;
-    for (int channel = 0; channel < 2; ++channel)
-        for (int i = 0; i < blockSize; ++i)
-        {
-            const float sample = buffer.getSample (channel, i);
-            ASSERT_TRUE (std::isfinite (sample));
-            energy += sample * sample;
-        }
-    EXPECT_GT (energy, 1.0f) << "the processed block should still carry the signal";
-
-    plugin->releaseResources();
+    const auto output = playReferenceRun();
+    ASSERT_EQ (output.size(), expected.size());
+    float largestError = 0.0f;
+    for (size_t i = 0; i < output.size(); ++i)
+    {
+        ASSERT_TRUE (std::isfinite (output[i])) << "sample " << i;
+        largestError = std::max (largestError, std::abs (output[i] - expected[i]));
+    }
+    EXPECT_LE (largestError, 1.0e-6f);
 }
 
 // ---------------------------------------------------------------------------------------------
