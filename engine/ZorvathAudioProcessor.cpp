@@ -162,3 +162,15 @@ bool ZorvathAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) 
                                                     : layouts.inputBuses.getReference (0);
     return input == output;
 }
+
+juce::AudioProcessorParameter* ZorvathAudioProcessor::getBypassParameter() const
+{
+    // JUCE 7's LV2 wrapper writes its "enabled" port into this parameter before every block,
+    // which would lock the plug-in's own Bypass and its automation; LV2 hosts keep the port.
+    if (wrapperType == wrapperType_LV2)
+        return nullptr;
+
+    // Elsewhere the host's bypass is bypassOn itself, with its click-free crossfade, rather than
+    // a second "Bypass" that the wrapper would add and that would cut the audio over hard.
+    return valueTreeState.getParameter (ParameterIds::bypassOn);
+}

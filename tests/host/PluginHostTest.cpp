@@ -96,11 +96,12 @@ protected:
         ASSERT_NE (plugin, nullptr) << "the built plug-in did not load";
     }
 
-    // The wrapper's own parameters (VST3 adds a host bypass) come after ours.
+    // Ours without the wrapper's own: LV2 adds its "enabled" port, which hosts take as bypass.
     juce::Array<juce::AudioProcessorParameter*> ownParameters() const
     {
         auto all = plugin->getParameters();
-        all.removeIf ([this] (juce::AudioProcessorParameter* p) { return p == plugin->getBypassParameter(); });
+        if (GetParam() == Format::lv2)
+            all.removeIf ([this] (juce::AudioProcessorParameter* p) { return p == plugin->getBypassParameter(); });
         return all;
     }
 
@@ -168,9 +169,9 @@ TEST_P (PluginHostTest, ReportsItsNameAndEighteenParametersWithTheirTextForms)
 
     if (GetParam() == Format::vst3)
     {
-        auto* hostBypass = plugin->getBypassParameter();
-        ASSERT_NE (hostBypass, nullptr) << "VST3 hosts get a bypass parameter of the wrapper's own";
-        EXPECT_EQ (plugin->getParameters().size(), 19);
+        // The plug-in's own Bypass is the host's bypass: no second one from the wrapper.
+        EXPECT_EQ (plugin->getParameters().size(), 18);
+        EXPECT_EQ (plugin->getBypassParameter(), parameters[0]);
     }
 
     // VST3 keeps the layout order; LV2 lists the ports in an order of its own, so the check
@@ -297,6 +298,34 @@ TEST_P (PluginHostTest, ProcessesAudioAsTheChainDoes)
         largestError = std::max (largestError, std::abs (output[i] - expected[i]));
     }
     EXPECT_LE (largestError, 1.0e-6f);
+}
+
+// Largest difference between an output and the run's input over the last blocks of a run.
+float largestDifferenceFromInput (const std::vector<float>& output, int fromBlock, int numBlocks)
+{
+    using namespace HostReferenceRun;
+    float largest = 0.0f;
+    for (int block = fromBlock; block < numBlocks; ++block)
+        for (int channel = 0; channel < numChannels; ++channel)
+            for (int i = 0; i < blockSize; ++i)
+                largest = std::max (largest, std::abs (output[indexOf (block, channel, i)] -
+                                                       input (channel, block * blockSize + i)));
+    return largest;
+}
+
+// The plug-in's Bypass crossfades to the dry input within a few blocks, in every format, and no
+// wrapper overrides it (JUCE's LV2 wrapper would, were it the host's bypass).
+TEST_P (PluginHostTest, ThePluginsOwnBypassPassesTheInputThrough)
+{
+    prepareForReferenceRun();
+    auto* bypass = findByName ("Bypass");
+    ASSERT_NE (bypass, nullptr);
+    bypass->setValueNotifyingHost (1.0f);
+
+    constexpr int numBlocks = 24; // 256 ms, the crossfade takes 50
+    const auto output = playInput (numBlocks);
+    EXPECT_LE (largestDifferenceFromInput (output, numBlocks - 4, numBlocks), 1.0e-6f);
+    EXPECT_EQ (bypass->getValue(), 1.0f) << "the wrapper overrode the plug-in's Bypass";
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -431,6 +460,61 @@ TEST (PluginHostStateTest, BothSlotsSurviveAVst3SaveAndRestoreIntoAFreshInstance
     EXPECT_EQ (parameters[1]->getText (parameters[1]->getValue(), 64), "12.00 dB");
     EXPECT_EQ (parameters[8]->getText (parameters[8]->getValue(), 64), "AGGRO");
     EXPECT_EQ (parameters[0]->getValue(), 1.0f);
+}
+
+// A VST3 host's bypass button is the plug-in's own Bypass: switching it is stored with the
+// plug-in's state and crossfades to the dry input, and switching it back returns to the chain.
+TEST (PluginHostBypassTest, AVst3HostsBypassIsThePluginsBypass)
+{
+    auto plugin = loadPlugin (Format::vst3);
+    ASSERT_NE (plugin, nullptr);
+    auto* hostBypass = plugin->getBypassParameter();
+    ASSERT_NE (hostBypass, nullptr);
+
+    plugin->setRateAndBufferSizeDetails (sampleRate, blockSize);
+    plugin->prepareToPlay (sampleRate, blockSize);
+    const auto storedBypass = [&plugin]
+    {
+        juce::MemoryBlock saved;
+        plugin->getStateInformation (saved);
+        const auto state = zorvathStateIn (saved);
+        return state == nullptr ? juce::String ("no state") : state->getStringAttribute ("globalBypassOn");
+    };
+
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::MidiBuffer midi;
+    const auto playBlocks = [&] (int count)
+    {
+        for (int block = 0; block < count; ++block)
+        {
+            for (int channel = 0; channel < 2; ++channel)
+                for (int i = 0; i < blockSize; ++i)
+                    buffer.setSample (channel, i, HostReferenceRun::input (channel, block * blockSize + i));
+            plugin->processBlock (buffer, midi);
+        }
+    };
+    const auto lastBlockIsDry = [&] (int count)
+    {
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < blockSize; ++i)
+                if (buffer.getSample (channel, i) != HostReferenceRun::input (channel, (count - 1) * blockSize + i))
+                    return false;
+        return true;
+    };
+
+    auto* inputGain = plugin->getParameters()[1];
+    inputGain->setValueNotifyingHost (1.0f); // +24 dB: far from dry while the chain runs
+
+    hostBypass->setValueNotifyingHost (1.0f);
+    playBlocks (24);
+    EXPECT_EQ (storedBypass(), juce::String ("1"));
+    EXPECT_TRUE (lastBlockIsDry (24));
+
+    hostBypass->setValueNotifyingHost (0.0f);
+    playBlocks (24);
+    EXPECT_EQ (storedBypass(), juce::String ("0"));
+    EXPECT_FALSE (lastBlockIsDry (24));
+    plugin->releaseResources();
 }
 
 INSTANTIATE_TEST_SUITE_P (BuiltBinaries, PluginHostTest, ::testing::Values (Format::vst3, Format::lv2),
