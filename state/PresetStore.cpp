@@ -14,9 +14,9 @@ constexpr int saveBufferBytes = 32768;
 
 const juce::Identifier isStateAProperty{"isStateA"};
 
-juce::File insideRootOrNothing (const juce::File& root, const juce::File& file)
+juce::File belowRootOrNothing (const juce::File& root, const juce::File& file)
 {
-    return PresetPaths::liesInsideRoot (root, file) ? file : juce::File();
+    return PresetPaths::liesBelowRoot (root, file) ? file : juce::File();
 }
 
 // Key text as typed or stored: trimmed, "/" separated, without its ".zix" and leading slashes.
@@ -144,14 +144,14 @@ juce::File resolvePresetFile (const PresetStore& store, const juce::String& key)
     const auto& root = store.getPresetsRoot();
     const auto fileName = k + PresetStore::presetExtension;
     if (k.containsChar ('/'))
-        return insideRootOrNothing (root, root.getChildFile (fileName));
+        return belowRootOrNothing (root, root.getChildFile (fileName));
 
     // A bare name is a user preset when one exists, else a file lying directly in the root.
     const auto user = root.getChildFile (PresetStore::userFolderName).getChildFile (fileName);
-    if (PresetPaths::liesInsideRoot (root, user) && user.existsAsFile())
+    if (PresetPaths::liesBelowRoot (root, user) && user.existsAsFile())
         return user;
 
-    return insideRootOrNothing (root, root.getChildFile (fileName));
+    return belowRootOrNothing (root, root.getChildFile (fileName));
 }
 
 bool loadPresetFile (PresetStore& store, const juce::File& file)
@@ -227,7 +227,7 @@ juce::Array<juce::File> findPresetFiles (const PresetStore& store)
 
     const auto what = juce::File::findFiles | juce::File::ignoreHiddenFiles;
     for (const auto& file : root.findChildFiles (what, true, "*.zix", juce::File::FollowSymlinks::noCycles))
-        if (PresetPaths::liesInsideRoot (root, file))
+        if (PresetPaths::liesBelowRoot (root, file))
             found.add (file);
     return found;
 }
