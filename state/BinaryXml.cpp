@@ -52,6 +52,7 @@ std::size_t skipTag (const char* text, std::size_t length, std::size_t pos, bool
     selfClosing = false;
     return length;
 }
+
 // A "<!" that opens neither a comment nor a CDATA section: a document type, entity or other
 // declaration. Looked for everywhere, quoted values and comments included, so that no quirk of
 // where the parser looks for one can bring a declaration into play.
