@@ -464,16 +464,15 @@ TEST (PluginHostStateTest, BothSlotsSurviveAVst3SaveAndRestoreIntoAFreshInstance
 
 // A VST3 host's bypass button is the plug-in's own Bypass: switching it is stored with the
 // plug-in's state and crossfades to the dry input, and switching it back returns to the chain.
-TEST (PluginHostBypassTest, AVst3HostsBypassIsThePluginsBypass)
+TEST_P (PluginHostTest, TheHostsBypassIsThePluginsOwn)
 {
-    auto plugin = loadPlugin (Format::vst3);
-    ASSERT_NE (plugin, nullptr);
+    if (GetParam() == Format::lv2)
+        GTEST_SKIP() << "JUCE 7's LV2 wrapper would force the plug-in's Bypass to its enabled port";
+
     auto* hostBypass = plugin->getBypassParameter();
     ASSERT_NE (hostBypass, nullptr);
-
-    plugin->setRateAndBufferSizeDetails (sampleRate, blockSize);
-    plugin->prepareToPlay (sampleRate, blockSize);
-    const auto storedBypass = [&plugin]
+    EXPECT_EQ (hostBypass, findByName ("Bypass"));
+    const auto storedBypass = [this]
     {
         juce::MemoryBlock saved;
         plugin->getStateInformation (saved);
@@ -481,39 +480,15 @@ TEST (PluginHostBypassTest, AVst3HostsBypassIsThePluginsBypass)
         return state == nullptr ? juce::String ("no state") : state->getStringAttribute ("globalBypassOn");
     };
 
-    juce::AudioBuffer<float> buffer (2, blockSize);
-    juce::MidiBuffer midi;
-    const auto playBlocks = [&] (int count)
-    {
-        for (int block = 0; block < count; ++block)
-        {
-            for (int channel = 0; channel < 2; ++channel)
-                for (int i = 0; i < blockSize; ++i)
-                    buffer.setSample (channel, i, HostReferenceRun::input (channel, block * blockSize + i));
-            plugin->processBlock (buffer, midi);
-        }
-    };
-    const auto lastBlockIsDry = [&] (int count)
-    {
-        for (int channel = 0; channel < 2; ++channel)
-            for (int i = 0; i < blockSize; ++i)
-                if (buffer.getSample (channel, i) != HostReferenceRun::input (channel, (count - 1) * blockSize + i))
-                    return false;
-        return true;
-    };
-
-    auto* inputGain = plugin->getParameters()[1];
-    inputGain->setValueNotifyingHost (1.0f); // +24 dB: far from dry while the chain runs
-
+    prepareForReferenceRun();
+    constexpr int numBlocks = 24; // 256 ms, the crossfade takes 50
     hostBypass->setValueNotifyingHost (1.0f);
-    playBlocks (24);
+    EXPECT_LE (largestDifferenceFromInput (playInput (numBlocks), numBlocks - 4, numBlocks), 1.0e-6f);
     EXPECT_EQ (storedBypass(), juce::String ("1"));
-    EXPECT_TRUE (lastBlockIsDry (24));
 
     hostBypass->setValueNotifyingHost (0.0f);
-    playBlocks (24);
+    EXPECT_GT (largestDifferenceFromInput (playInput (numBlocks), numBlocks - 4, numBlocks), 0.1f);
     EXPECT_EQ (storedBypass(), juce::String ("0"));
-    EXPECT_FALSE (lastBlockIsDry (24));
     plugin->releaseResources();
 }
 
