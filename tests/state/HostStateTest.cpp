@@ -109,8 +109,8 @@ TEST_F (HostStateTest, RefusedStatesChangeNothing)
     EXPECT_EQ (hostState (target), before) << "no data";
 }
 
-// Nested entities that JUCE's parser expands without a limit; before the declaration was refused
-// this froze setStateInformation for good.
+// Nested entities, which JUCE's parser expands without a limit: handed to it, a document like
+// this never returns.
 juce::String entityBomb (const juce::String& rootName, const juce::String& body)
 {
     return "<!DOCTYPE " + rootName + " [ <!ENTITY e0 \"AAAA\" > "
