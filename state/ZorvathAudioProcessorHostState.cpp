@@ -69,7 +69,8 @@ void ZorvathAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     {
         auto& out = record.slots[i];
         const auto& slot = slots[i];
-        out.block = slot.stateBlock;
+        // Not by assignment: JUCE's copy assignment hands memcpy a null pointer for an empty block.
+        out.block.replaceAll (slot.stateBlock.getData(), slot.stateBlock.getSize());
         {
             const juce::ScopedLock keys (slotKeyLock);
             out.presetKey = slot.presetKey;
