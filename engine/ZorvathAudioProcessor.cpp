@@ -143,9 +143,10 @@ void ZorvathAudioProcessor::setCurrentProgram (int)
 {
 }
 
-const juce::String ZorvathAudioProcessor::getProgramName (int)
+const juce::String ZorvathAudioProcessor::getProgramName (int index)
 {
-    return {};
+    // VST3 publishes the one program in a list, and validators refuse a program without a name.
+    return index == 0 ? "Default" : juce::String();
 }
 
 void ZorvathAudioProcessor::changeProgramName (int, const juce::String&)
@@ -164,4 +165,16 @@ bool ZorvathAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) 
     const auto input = layouts.inputBuses.isEmpty() ? juce::AudioChannelSet::disabled()
                                                     : layouts.inputBuses.getReference (0);
     return input == output;
+}
+
+juce::AudioProcessorParameter* ZorvathAudioProcessor::getBypassParameter() const
+{
+    // JUCE 7's LV2 wrapper writes its "enabled" port into this parameter before every block,
+    // which would lock the plug-in's own Bypass and its automation; LV2 hosts keep the port.
+    if (wrapperType == wrapperType_LV2)
+        return nullptr;
+
+    // Elsewhere the host's bypass is bypassOn itself, with its click-free crossfade, rather than
+    // a second "Bypass" that the wrapper would add and that would cut the audio over hard.
+    return valueTreeState.getParameter (ParameterIds::bypassOn);
 }

@@ -46,14 +46,19 @@ bool isLink (const juce::File& file)
 }
 } // namespace
 
+bool liesBelowRoot (const juce::File& root, const juce::File& file)
+{
+    return file.isAChildOf (root);
+}
+
 bool liesInsideRoot (const juce::File& root, const juce::File& file)
 {
-    return file.isAChildOf (root) && isBelow (resolved (root), resolved (file));
+    return liesBelowRoot (root, file) && isBelow (resolved (root), resolved (file));
 }
 
 bool liesInsideRootWithoutLinks (const juce::File& root, const juce::File& file)
 {
-    if (! file.isAChildOf (root))
+    if (!liesBelowRoot (root, file))
         return false;
 
     for (auto f = file; f != root; f = f.getParentDirectory())
@@ -71,11 +76,11 @@ bool isRegularFile (const juce::File& file)
 
 bool readSmallFile (const juce::File& file, juce::int64 maxBytes, juce::MemoryBlock& out)
 {
-    if (! isRegularFile (file) || file.getSize() > maxBytes)
+    if (!isRegularFile (file) || file.getSize() > maxBytes)
         return false;
 
     juce::FileInputStream stream (file);
-    if (! stream.openedOk())
+    if (!stream.openedOk())
         return false;
 
     out.reset();

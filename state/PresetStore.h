@@ -29,7 +29,8 @@ private:
 };
 
 // The file a key names, or an empty File when the key cannot be used (empty, "..", ":", or a
-// path that leaves the root, also through a symbolic link). The file need not exist.
+// path that leaves the root). Symbolic links inside the root are the user's and are followed.
+// The file need not exist.
 juce::File resolvePresetFile (const PresetStore& store, const juce::String& key);
 
 // Applies a preset file to the parameters, the bypass excepted. Returns false, changing
@@ -40,6 +41,6 @@ bool loadPresetFile (PresetStore& store, const juce::File& file);
 // file stays intact until a complete new one replaces it.
 PresetSaveResult savePresetToFile (PresetStore& store, const juce::File& file);
 
-// Every preset file below the root, hidden files (a save in progress) and links that leave
-// the root or loop back excluded.
+// Every preset file below the root, also through the user's symbolic links; hidden files (a
+// save in progress) and links that loop back excluded.
 juce::Array<juce::File> findPresetFiles (const PresetStore& store);

@@ -76,15 +76,30 @@ TEST (MessageThreadPollerTest, ARequestBeforeTheStartIsKeptAndServedAfterIt)
     EXPECT_EQ (runs, 1);
 }
 
-TEST (MessageThreadPollerTest, ADestroyedPollerNeverRunsItsPendingCallback)
+// Owners stop their poller before they tear down what its callback reads (the poller's own
+// destructor does the same). A stop must drop a pending request and keep the timer still until
+// the next start, whatever is requested meanwhile.
+TEST (MessageThreadPollerTest, StoppingDropsAPendingRequestAndHoldsLaterOnes)
 {
     int runs = 0;
-    {
-        MessageThreadPoller poller ([&runs] { ++runs; });
-        poller.start (periodMs);
-        poller.request();
-    }
+    MessageThreadPoller poller ([&runs] { ++runs; });
+    poller.start (periodMs);
+    poller.request();
+    poller.stopAndClear();
+    EXPECT_FALSE (poller.isPending());
+
+    poller.start (periodMs);
     pumpPeriods (8);
-    EXPECT_EQ (runs, 0);
+    EXPECT_EQ (runs, 0) << "the request from before the stop survived it";
+
+    poller.stopAndClear();
+    poller.request();
+    pumpPeriods (8);
+    EXPECT_EQ (runs, 0) << "a stopped poller ran its callback";
+    EXPECT_TRUE (poller.isPending());
+
+    poller.start (periodMs);
+    pumpPeriods (8);
+    EXPECT_EQ (runs, 1) << "a restarted poller serves what was requested after the stop";
 }
 } // namespace

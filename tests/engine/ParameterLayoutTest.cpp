@@ -231,19 +231,19 @@ TEST (PiecewiseFrequencyRangeTest, MapsBothWays)
     EXPECT_EQ (low.skew, 1.0f);
 }
 
-TEST (ParameterIdsTest, TrackedOrderIsEveryIdButBypassOnce)
+// Position i is baseline entry i and modified-mask bit i in every stored host state: the order
+// is part of the file format, so every position is pinned, not derived from the layout.
+TEST (ParameterIdsTest, TrackedOrderIsTheStoredFormatsOrder)
 {
-    juce::StringArray tracked;
-    for (auto* id : ParameterIds::trackedOrder)
-        tracked.add (id);
-
-    EXPECT_EQ (tracked[0], "inputGain");
-    EXPECT_EQ (tracked[1], "bassFrequency");
-    EXPECT_EQ (tracked[12], "clipMode");
-    EXPECT_EQ (tracked[16], "globalMix");
-    EXPECT_FALSE (tracked.contains ("bypassOn"));
-
-    tracked.removeDuplicates (false);
-    EXPECT_EQ (tracked.size(), 17);
+    const char* const storedOrder[] = {
+        "inputGain", "bassFrequency", "outputGain", "headroom", // 0-3
+        "bassAmplitude", "bassDrive", "bassDriveAmount", "big", // 4-7
+        "mainDriveFrequency", "mainDriveQ", "mainDriveSaturation", "mainDriveAmount", // 8-11
+        "clipMode", "trafoOn", "wetPolarity", "msDelayForPhase", // 12-15
+        "globalMix", // 16
+    };
+    ASSERT_EQ (std::size (storedOrder), ParameterIds::trackedOrder.size());
+    for (size_t i = 0; i < std::size (storedOrder); ++i)
+        EXPECT_STREQ (ParameterIds::trackedOrder[i], storedOrder[i]) << "position " << i;
 }
 } // namespace

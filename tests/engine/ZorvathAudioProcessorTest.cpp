@@ -41,6 +41,26 @@ TEST (ZorvathAudioProcessorTest, BusLayoutRule)
     }
 }
 
+// Hosts' bypass buttons drive bypassOn, except under JUCE 7's LV2 wrapper, which would force the
+// parameter to its "enabled" port before every block.
+TEST (ZorvathAudioProcessorTest, HostBypassIsBypassOnExceptUnderLv2)
+{
+    using Wrapper = juce::AudioProcessor::WrapperType;
+    const Wrapper cases[] = { juce::AudioProcessor::wrapperType_Undefined, juce::AudioProcessor::wrapperType_VST3,
+                              juce::AudioProcessor::wrapperType_AudioUnit, juce::AudioProcessor::wrapperType_LV2 };
+    for (const auto wrapper : cases)
+    {
+        juce::AudioProcessor::setTypeOfNextNewPlugin (wrapper);
+        ZorvathAudioProcessor processor;
+        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+
+        auto* expected = wrapper == juce::AudioProcessor::wrapperType_LV2
+                             ? nullptr
+                             : processor.valueTreeState.getParameter (ParameterIds::bypassOn);
+        EXPECT_EQ (processor.getBypassParameter(), expected) << (int) wrapper;
+    }
+}
+
 TEST (ZorvathAudioProcessorTest, FreshInstanceState)
 {
     ZorvathAudioProcessor processor;
@@ -53,7 +73,7 @@ TEST (ZorvathAudioProcessorTest, FreshInstanceState)
     EXPECT_TRUE (processor.hasEditor());
     EXPECT_EQ (processor.getNumPrograms(), 1);
     EXPECT_EQ (processor.getCurrentProgram(), 0);
-    EXPECT_TRUE (processor.getProgramName (0).isEmpty());
+    EXPECT_EQ (processor.getProgramName (0), "Default");
     EXPECT_TRUE (processor.getProgramName (7).isEmpty());
 
     processor.setCurrentProgram (3);

@@ -1,15 +1,21 @@
 // Loads the built VST3 and LV2 binaries through JUCE's hosting classes, as a DAW would, and
 // checks what the host really sees.
+#include "host/HostReferenceRun.h"
+
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
+#include <pluginterfaces/vst/ivstcomponent.h>
+#include <pluginterfaces/vst/ivstunits.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace
 {
-constexpr double sampleRate = 48000.0;
-constexpr int blockSize = 512;
+constexpr double sampleRate = HostReferenceRun::sampleRate;
+constexpr int blockSize = HostReferenceRun::blockSize;
 const juce::String lv2Uri = "https://tovrin.audio/plugins/zorvath";
 
 enum class Format
@@ -90,11 +96,12 @@ protected:
         ASSERT_NE (plugin, nullptr) << "the built plug-in did not load";
     }
 
-    // The wrapper's own parameters (VST3 adds a host bypass) come after ours.
+    // Ours without the wrapper's own: LV2 adds its "enabled" port, which hosts take as bypass.
     juce::Array<juce::AudioProcessorParameter*> ownParameters() const
     {
         auto all = plugin->getParameters();
-        all.removeIf ([this] (juce::AudioProcessorParameter* p) { return p == plugin->getBypassParameter(); });
+        if (GetParam() == Format::lv2)
+            all.removeIf ([this] (juce::AudioProcessorParameter* p) { return p == plugin->getBypassParameter(); });
         return all;
     }
 
@@ -104,6 +111,50 @@ protected:
             if (parameter->getName (64) == name)
                 return parameter;
         return nullptr;
+    }
+
+    // Prepares the plug-in as a host does before playback, then applies the run's settings.
+    void prepareForReferenceRun()
+    {
+        plugin->setRateAndBufferSizeDetails (sampleRate, blockSize);
+        plugin->prepareToPlay (sampleRate, blockSize);
+        for (const auto& setting : HostReferenceRun::settings)
+        {
+            auto* parameter = findByName (setting.name);
+            ASSERT_NE (parameter, nullptr) << setting.name;
+            parameter->setValueNotifyingHost (setting.normalised);
+        }
+    }
+
+    // Plays blocks of the run's input through the plug-in; the output is laid out as the
+    // reference file is.
+    std::vector<float> playInput (int numBlocks)
+    {
+        using namespace HostReferenceRun;
+        std::vector<float> output (std::size_t (numBlocks) * numChannels * blockSize);
+        juce::AudioBuffer<float> buffer (numChannels, blockSize);
+        juce::MidiBuffer midi;
+        for (int block = 0; block < numBlocks; ++block)
+        {
+            for (int channel = 0; channel < numChannels; ++channel)
+                for (int i = 0; i < blockSize; ++i)
+                    buffer.setSample (channel, i, input (channel, block * blockSize + i));
+
+            plugin->processBlock (buffer, midi);
+
+            for (int channel = 0; channel < numChannels; ++channel)
+                for (int i = 0; i < blockSize; ++i)
+                    output[indexOf (block, channel, i)] = buffer.getSample (channel, i);
+        }
+        return output;
+    }
+
+    std::vector<float> playReferenceRun()
+    {
+        prepareForReferenceRun();
+        auto output = playInput (HostReferenceRun::numBlocks);
+        plugin->releaseResources();
+        return output;
     }
 
     std::unique_ptr<juce::AudioPluginInstance> plugin;
@@ -118,9 +169,9 @@ TEST_P (PluginHostTest, ReportsItsNameAndEighteenParametersWithTheirTextForms)
 
     if (GetParam() == Format::vst3)
     {
-        auto* hostBypass = plugin->getBypassParameter();
-        ASSERT_NE (hostBypass, nullptr) << "VST3 hosts get a bypass parameter of the wrapper's own";
-        EXPECT_EQ (plugin->getParameters().size(), 19);
+        // The plug-in's own Bypass is the host's bypass: no second one from the wrapper.
+        EXPECT_EQ (plugin->getParameters().size(), 18);
+        EXPECT_EQ (plugin->getBypassParameter(), parameters[0]);
     }
 
     // VST3 keeps the layout order; LV2 lists the ports in an order of its own, so the check
@@ -146,6 +197,50 @@ TEST_P (PluginHostTest, ReportsItsNameAndEighteenParametersWithTheirTextForms)
     }
 }
 
+// The names of the VST3 component's program lists, as a host or validator reads them.
+juce::StringArray vst3ProgramNames (juce::AudioPluginInstance& plugin)
+{
+    struct Visitor : juce::ExtensionsVisitor
+    {
+        void visitVST3Client (const VST3Client& client) override
+        {
+            Steinberg::Vst::IUnitInfo* units = nullptr;
+            auto* component = client.getIComponentPtr();
+            if (component == nullptr ||
+                component->queryInterface (Steinberg::Vst::IUnitInfo::iid, (void**) &units) != Steinberg::kResultOk)
+                return;
+
+            for (Steinberg::int32 list = 0; list < units->getProgramListCount(); ++list)
+            {
+                Steinberg::Vst::ProgramListInfo info {};
+                if (units->getProgramListInfo (list, info) != Steinberg::kResultOk)
+                    continue;
+                for (Steinberg::int32 program = 0; program < info.programCount; ++program)
+                {
+                    Steinberg::Vst::String128 name {};
+                    units->getProgramName (info.id, program, name);
+                    using Utf16 = juce::CharPointer_UTF16;
+                    names.add (juce::String (Utf16 (reinterpret_cast<const Utf16::CharType*> (name))));
+                }
+            }
+            units->release();
+        }
+
+        juce::StringArray names;
+    } visitor;
+
+    plugin.getExtensions (visitor);
+    return visitor.names;
+}
+
+TEST (PluginHostProgramTest, TheOneVst3ProgramHasAName)
+{
+    auto plugin = loadPlugin (Format::vst3);
+    ASSERT_NE (plugin, nullptr);
+    // One list with one program: VST3 validators refuse a program without a name.
+    EXPECT_EQ (vst3ProgramNames (*plugin).joinIntoString ("|"), "Default");
+}
+
 TEST_P (PluginHostTest, AcceptsMonoAndStereoButNotMixedLayouts)
 {
     const auto mono = juce::AudioChannelSet::mono();
@@ -168,31 +263,69 @@ TEST_P (PluginHostTest, AcceptsMonoAndStereoButNotMixedLayouts)
     EXPECT_EQ (plugin->checkBusesLayoutSupported (layoutOf (mono, mono)), GetParam() == Format::vst3);
 }
 
-TEST_P (PluginHostTest, ProcessesABlockOfAudio)
+// The output of the fixed run as the product library gives it, written at build time.
+std::vector<float> referenceOutput()
 {
-    plugin->setRateAndBufferSizeDetails (sampleRate, blockSize);
-    plugin->prepareToPlay (sampleRate, blockSize);
+    juce::MemoryBlock data;
+    if (!juce::File (ZORVATH_HOST_REFERENCE_OUTPUT).loadFileAsData (data))
+        return {};
+    std::vector<float> output (data.getSize() / sizeof (float));
+    data.copyTo (output.data(), 0, output.size() * sizeof (float));
+    return output;
+}
 
-    juce::AudioBuffer<float> buffer (2, blockSize);
-    for (int channel = 0; channel < 2; ++channel)
-        for (int i = 0; i < blockSize; ++i)
-            buffer.setSample (channel, i, 0.25f * std::sin (0.05f * static_cast<float> (i)));
+TEST_P (PluginHostTest, ProcessesAudioAsTheChainDoes)
+{
+    using namespace HostReferenceRun;
+    const auto expected = referenceOutput();
+    ASSERT_EQ (expected.size(), numSamples) << "no reference output at " << ZORVATH_HOST_REFERENCE_OUTPUT;
 
-    juce::MidiBuffer midi;
-    for (int block = 0; block < 8; ++block)
-        plugin->processBlock (buffer, midi);
+    // The settings take the reference far from its input: passing audio through cannot match it.
+    float largestChange = 0.0f;
+    for (int block = 0; block < numBlocks; ++block)
+        for (int channel = 0; channel < numChannels; ++channel)
+            for (int i = 0; i < blockSize; ++i)
+                largestChange = std::max (largestChange, std::abs (expected[indexOf (block, channel, i)] -
+                                                                   input (channel, block * blockSize + i)));
+    ASSERT_GT (largestChange, 0.1f);
 
-    float energy = 0.0f;
-    for (int channel = 0; channel < 2; ++channel)
-        for (int i = 0; i < blockSize; ++i)
-        {
-            const float sample = buffer.getSample (channel, i);
-            ASSERT_TRUE (std::isfinite (sample));
-            energy += sample * sample;
-        }
-    EXPECT_GT (energy, 1.0f) << "the processed block should still carry the signal";
+    const auto output = playReferenceRun();
+    ASSERT_EQ (output.size(), expected.size());
+    float largestError = 0.0f;
+    for (size_t i = 0; i < output.size(); ++i)
+    {
+        ASSERT_TRUE (std::isfinite (output[i])) << "sample " << i;
+        largestError = std::max (largestError, std::abs (output[i] - expected[i]));
+    }
+    EXPECT_LE (largestError, 1.0e-6f);
+}
 
-    plugin->releaseResources();
+// Largest difference between an output and the run's input over the last blocks of a run.
+float largestDifferenceFromInput (const std::vector<float>& output, int fromBlock, int numBlocks)
+{
+    using namespace HostReferenceRun;
+    float largest = 0.0f;
+    for (int block = fromBlock; block < numBlocks; ++block)
+        for (int channel = 0; channel < numChannels; ++channel)
+            for (int i = 0; i < blockSize; ++i)
+                largest = std::max (largest, std::abs (output[indexOf (block, channel, i)] -
+                                                       input (channel, block * blockSize + i)));
+    return largest;
+}
+
+// The plug-in's Bypass crossfades to the dry input within a few blocks, in every format, and no
+// wrapper overrides it (JUCE's LV2 wrapper would, were it the host's bypass).
+TEST_P (PluginHostTest, ThePluginsOwnBypassPassesTheInputThrough)
+{
+    prepareForReferenceRun();
+    auto* bypass = findByName ("Bypass");
+    ASSERT_NE (bypass, nullptr);
+    bypass->setValueNotifyingHost (1.0f);
+
+    constexpr int numBlocks = 24; // 256 ms, the crossfade takes 50
+    const auto output = playInput (numBlocks);
+    EXPECT_LE (largestDifferenceFromInput (output, numBlocks - 4, numBlocks), 1.0e-6f);
+    EXPECT_EQ (bypass->getValue(), 1.0f) << "the wrapper overrode the plug-in's Bypass";
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -377,6 +510,36 @@ TEST_P (PluginHostTest, WindowOpensAtEachStoredSizeTwentyTimes)
         editor.reset();
         juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
     }
+}
+
+// A VST3 host's bypass button is the plug-in's own Bypass: switching it is stored with the
+// plug-in's state and crossfades to the dry input, and switching it back returns to the chain.
+TEST_P (PluginHostTest, TheHostsBypassIsThePluginsOwn)
+{
+    if (GetParam() == Format::lv2)
+        GTEST_SKIP() << "JUCE 7's LV2 wrapper would force the plug-in's Bypass to its enabled port";
+
+    auto* hostBypass = plugin->getBypassParameter();
+    ASSERT_NE (hostBypass, nullptr);
+    EXPECT_EQ (hostBypass, findByName ("Bypass"));
+    const auto storedBypass = [this]
+    {
+        juce::MemoryBlock saved;
+        plugin->getStateInformation (saved);
+        const auto state = zorvathStateIn (saved);
+        return state == nullptr ? juce::String ("no state") : state->getStringAttribute ("globalBypassOn");
+    };
+
+    prepareForReferenceRun();
+    constexpr int numBlocks = 24; // 256 ms, the crossfade takes 50
+    hostBypass->setValueNotifyingHost (1.0f);
+    EXPECT_LE (largestDifferenceFromInput (playInput (numBlocks), numBlocks - 4, numBlocks), 1.0e-6f);
+    EXPECT_EQ (storedBypass(), juce::String ("1"));
+
+    hostBypass->setValueNotifyingHost (0.0f);
+    EXPECT_GT (largestDifferenceFromInput (playInput (numBlocks), numBlocks - 4, numBlocks), 0.1f);
+    EXPECT_EQ (storedBypass(), juce::String ("0"));
+    plugin->releaseResources();
 }
 
 INSTANTIATE_TEST_SUITE_P (BuiltBinaries, PluginHostTest, ::testing::Values (Format::vst3, Format::lv2),

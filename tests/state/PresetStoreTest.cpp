@@ -95,7 +95,7 @@ TEST_F (PresetStoreTest, ResolvesKeysInsideTheRootOnly)
         { ".zix", nullptr },
         { "Factory/", nullptr },
         { "~/Escape", nullptr },
-        { "Linked/Bass", nullptr }, // a link out of the root
+        { "Linked/Bass", "Linked/Bass.zix" }, // the user's link, followed out of the root
     };
 
     for (const auto& c : cases)
@@ -176,6 +176,9 @@ TEST_F (PresetStoreTest, RefusesBrokenFilesWithoutChangingAnything)
         { "empty", "" },
         { "entity", "<!DOCTYPE zorvathParams [<!ENTITY v \"-12\">]>"
                     "<zorvathParams><PARAM id=\"inputGain\" value=\"&v;\"/></zorvathParams>" },
+        // Small enough to be read, deep enough to exhaust the stack of a recursive parser.
+        { "deep nesting", paramsFile ("zorvathPreset", juce::String::repeatedString ("<a>", 140000) +
+                                                           juce::String::repeatedString ("</a>", 140000)) },
     };
 
     for (const auto& c : cases)
@@ -253,7 +256,7 @@ TEST_F (PresetStoreTest, FailedSaveKeepsWhatWasThereAndLeavesNoTemporaryFile)
     EXPECT_TRUE (leftovers.isEmpty()) << leftovers[0].getFullPathName();
 }
 
-TEST_F (PresetStoreTest, ScanSkipsHiddenFilesAndLinksOutOfTheRoot)
+TEST_F (PresetStoreTest, ScanSkipsHiddenFilesAndLoopsButFollowsTheUsersLinks)
 {
     write ("Factory/Default.zix", "x");
     write ("User/Warm.zix", "x");
@@ -271,7 +274,70 @@ TEST_F (PresetStoreTest, ScanSkipsHiddenFilesAndLinksOutOfTheRoot)
         found.add (file.getRelativePathFrom (root));
     found.sort (false);
 
-    EXPECT_EQ (found, juce::StringArray ({ "Factory/Default.zix", "Loose.zix", "User/Warm.zix" }));
+    EXPECT_EQ (found, juce::StringArray ({ "Factory/Default.zix", "Linked/Elsewhere.zix", "Loose.zix",
+                                           "User/Warm.zix" }));
     outside.deleteRecursively();
+}
+
+// Linking the User folder, another folder or the whole presets folder to a synced folder is
+// common: presets saved through the link are found, listed and loaded by their usual keys.
+TEST_F (PresetStoreTest, PresetsBehindTheUsersLinksAreSavedFoundListedAndLoaded)
+{
+    const auto synced = home().getChildFile ("Synced");
+    ASSERT_TRUE (synced.getChildFile ("User").createDirectory().wasOk());
+    ASSERT_TRUE (synced.getChildFile ("Live").createDirectory().wasOk());
+    const auto linkedRoot = home().getChildFile ("LinkedRoot");
+    ASSERT_TRUE (root.createSymbolicLink (linkedRoot, true));
+
+    struct Case
+    {
+        const char* what;
+        juce::File root;
+        juce::File linkTarget; // linked in as the key's folder; none: a plain folder
+        const char* key;
+        const char* bareName; // the key without its folder, when that folder is User
+    };
+    const Case cases[] = {
+        { "linked presets folder", linkedRoot, {}, "User/Warm", "Warm" },
+        { "linked User folder", root, synced.getChildFile ("User"), "User/Mine", "Mine" },
+        { "linked other folder", root, synced.getChildFile ("Live"), "Live/Bass", nullptr },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        PresetStore linkedStore (processor.valueTreeState, c.root);
+        const auto folder = juce::String (c.key).upToFirstOccurrenceOf ("/", false, false);
+        if (c.linkTarget != juce::File())
+        {
+            c.root.getChildFile (folder).deleteRecursively();
+            ASSERT_TRUE (c.linkTarget.createSymbolicLink (c.root.getChildFile (folder), true));
+        }
+        else
+        {
+            c.root.getChildFile (folder).createDirectory();
+        }
+
+        const auto file = resolvePresetFile (linkedStore, c.key);
+        ASSERT_EQ (file, c.root.getChildFile (juce::String (c.key) + ".zix"));
+        setPlain (ParameterIds::bassDrive, 37.0f);
+        ASSERT_EQ (savePresetToFile (linkedStore, file).code, 0);
+        if (c.linkTarget != juce::File())
+            EXPECT_TRUE (c.linkTarget.getChildFile (file.getFileName()).existsAsFile()) << "saved through the link";
+
+        if (c.bareName != nullptr)
+            EXPECT_EQ (resolvePresetFile (linkedStore, c.bareName), file);
+
+        juce::StringArray listed;
+        for (const auto& f : findPresetFiles (linkedStore))
+            listed.add (f.getRelativePathFrom (c.root));
+        EXPECT_TRUE (listed.contains (juce::String (c.key) + ".zix")) << listed.joinIntoString (", ");
+
+        setPlain (ParameterIds::bassDrive, 0.0f);
+        EXPECT_TRUE (loadPresetFile (linkedStore, resolvePresetFile (linkedStore, c.key)));
+        EXPECT_FLOAT_EQ (plain (ParameterIds::bassDrive), 37.0f);
+    }
+    linkedRoot.deleteFile();
+    synced.deleteRecursively();
 }
 } // namespace
