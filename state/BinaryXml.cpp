@@ -2,6 +2,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -51,10 +52,44 @@ std::size_t skipTag (const char* text, std::size_t length, std::size_t pos, bool
     selfClosing = false;
     return length;
 }
+// A "<!" that opens neither a comment nor a CDATA section: a document type, entity or other
+// declaration. Looked for everywhere, quoted values and comments included, so that no quirk of
+// where the parser looks for one can bring a declaration into play.
+bool holdsMarkupDeclaration (const char* text, std::size_t length)
+{
+    for (std::size_t pos = 0; pos + 1 < length; ++pos)
+        if (text[pos] == '<' && text[pos + 1] == '!' && !startsWith (text, length, pos, "<!--") &&
+            !startsWith (text, length, pos, "<![CDATA["))
+            return true;
+    return false;
+}
+
+std::size_t countOf (char wanted, const char* text, std::size_t length)
+{
+    return static_cast<std::size_t> (std::count (text, text + length, wanted));
+}
+
+std::unique_ptr<juce::XmlElement> parseScreened (const juce::String& text)
+{
+    try
+    {
+        return juce::parseXML (text);
+    }
+    catch (...)
+    {
+        return {};
+    }
+}
 } // namespace
 
 namespace BinaryXml
 {
+bool isSafeToParse (const char* text, std::size_t length)
+{
+    return !holdsMarkupDeclaration (text, length) && countOf ('<', text, length) <= maxMarkupCount &&
+           nestingDepth (text, length, maxNestingDepth) <= maxNestingDepth;
+}
+
 int nestingDepth (const char* text, std::size_t length, int limit)
 {
     int depth = 0;
@@ -77,7 +112,11 @@ int nestingDepth (const char* text, std::size_t length, int limit)
         {
             pos = skipPast (text, length, pos + 9, "]]>");
         }
-        else if (startsWith (text, length, pos, "<?") || startsWith (text, length, pos, "<!"))
+        else if (startsWith (text, length, pos, "<?"))
+        {
+            pos = skipPast (text, length, pos + 2, "?>"); // where JUCE's parser ends it
+        }
+        else if (startsWith (text, length, pos, "<!"))
         {
             pos = skipPast (text, length, pos + 2, ">");
         }
@@ -90,7 +129,7 @@ int nestingDepth (const char* text, std::size_t length, int limit)
         {
             bool selfClosing = false;
             pos = skipTag (text, length, pos + 1, selfClosing);
-            if (! selfClosing)
+            if (!selfClosing)
                 deepest = juce::jmax (deepest, ++depth);
             else
                 deepest = juce::jmax (deepest, depth + 1);
@@ -101,31 +140,33 @@ int nestingDepth (const char* text, std::size_t length, int limit)
 
 std::unique_ptr<juce::XmlElement> read (const void* data, std::size_t sizeInBytes)
 {
-    if (data == nullptr || sizeInBytes <= 8 || sizeInBytes > (std::size_t) std::numeric_limits<int>::max())
+    if (data == nullptr || sizeInBytes <= 8 || sizeInBytes > (std::size_t)std::numeric_limits<int>::max())
         return {};
     if (juce::ByteOrder::littleEndianInt (data) != magicXmlNumber)
         return {};
 
-    const auto declaredLength = juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
-    const auto textLength = juce::jmin ((std::size_t) declaredLength, sizeInBytes - 8);
-    const auto* text = static_cast<const char*> (data) + 8;
-
-    if (nestingDepth (text, textLength, maxNestingDepth) > maxNestingDepth)
+    // The length as JUCE's getXmlFromBinary reads it.
+    const auto declaredLength = (int)juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
+    if (declaredLength <= 0)
         return {};
 
-    try
-    {
-        return juce::AudioProcessor::getXmlFromBinary (data, (int) sizeInBytes);
-    }
-    catch (...)
-    {
-        return {};
-    }
+    const auto textBytes = juce::jmin (declaredLength, (int)sizeInBytes - 8);
+    return readText (juce::String::fromUTF8 (static_cast<const char*> (data) + 8, textBytes));
 }
 
 std::unique_ptr<juce::XmlElement> read (const juce::MemoryBlock& block)
 {
     return read (block.getData(), block.getSize());
+}
+
+std::unique_ptr<juce::XmlElement> readText (const juce::String& text)
+{
+    // Re-encoded from the decoded characters, so the screen sees the very characters the parser
+    // will: JUCE's decoder accepts overlong forms, in which a '<' need not look like one.
+    const juce::String canonical (text.toUTF32());
+    if (!isSafeToParse (canonical.toRawUTF8(), canonical.getNumBytesAsUTF8()))
+        return {};
+    return parseScreened (canonical);
 }
 
 juce::MemoryBlock write (const juce::XmlElement& xml)

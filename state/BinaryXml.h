@@ -6,16 +6,30 @@
 #include <memory>
 
 // JUCE's binary XML form (a magic number, the text length, then UTF-8 text), as the host
-// state and the slot blocks store it. Reading never throws and refuses documents nested deeper
-// than any state of ours, because JUCE's parser and tree conversions recurse per level and a
-// hostile block could otherwise exhaust the host thread's stack.
+// state and the slot blocks store it, and the one screen every XML text passes before JUCE's
+// parser sees it: host state, slot blocks, the state clipboard and preset files alike. Reading
+// never throws. The screen refuses a document type declaration, whose entities JUCE expands
+// without a limit (a few nested entities freeze the host), and documents nested deeper than any
+// of ours, because JUCE's parser and tree conversions recurse per level and a hostile text
+// could otherwise exhaust the host thread's stack.
 namespace BinaryXml
 {
 inline constexpr int maxNestingDepth = 32;
 
+// Our documents hold a few dozen tags; far more is not ours. Every level of nesting costs the
+// parser a '<', so this bounds its recursion whatever the scan makes of the structure.
+inline constexpr int maxMarkupCount = 256;
+
 std::unique_ptr<juce::XmlElement> read (const void* data, std::size_t sizeInBytes);
 std::unique_ptr<juce::XmlElement> read (const juce::MemoryBlock& block);
 juce::MemoryBlock write (const juce::XmlElement& xml);
+
+// A whole XML document as text, such as a preset file, under the same screen.
+std::unique_ptr<juce::XmlElement> readText (const juce::String& text);
+
+// Whether a text (UTF-8) may be handed to JUCE's parser: no markup declaration other than
+// comments and CDATA anywhere, at most maxMarkupCount '<' and nested at most maxNestingDepth.
+bool isSafeToParse (const char* text, std::size_t length);
 
 // The deepest element nesting in an XML text, counted without parsing it; stops counting once
 // it passes limit. Attribute values, comments, processing instructions and CDATA are skipped.

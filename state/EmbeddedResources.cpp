@@ -15,8 +15,8 @@ std::uint32_t hashName (const char* name)
 {
     std::uint32_t hash = 0;
     for (; *name != 0; ++name)
-        hash = hash * 31u
-               + static_cast<std::uint32_t> (static_cast<std::int32_t> (static_cast<signed char> (*name)));
+        hash = hash * 31u +
+               static_cast<std::uint32_t> (static_cast<std::int32_t> (static_cast<signed char> (*name)));
     return hash;
 }
 
@@ -26,7 +26,7 @@ const std::array<std::uint32_t, numResources>& identifierHashes()
 {
     static const auto hashes = []
     {
-        std::array<std::uint32_t, numResources> result {};
+        std::array<std::uint32_t, numResources> result{};
         for (std::size_t i = 0; i < numResources; ++i)
             result[i] = hashName (BinaryData::namedResourceList[i]);
         return result;

@@ -41,11 +41,11 @@ constexpr const char* shippedPresetNames[] = {
 bool writeTemporary (const juce::File& temporary, const void* data, size_t size)
 {
     juce::FileOutputStream stream (temporary, writeBufferBytes);
-    if (! stream.openedOk() || ! stream.write (data, size))
+    if (!stream.openedOk() || !stream.write (data, size))
         return false;
 
     stream.flush();
-    return ! stream.getStatus().failed();
+    return !stream.getStatus().failed();
 }
 } // namespace
 
@@ -55,7 +55,7 @@ Manifest buildFactoryPresetManifest()
     for (const auto* name : shippedPresetNames)
     {
         const auto fileName = juce::String (name) + PresetStore::presetExtension;
-        manifest.push_back ({ fileName, juce::String (PresetStore::factoryFolderName) + "/" + fileName });
+        manifest.push_back ({fileName, juce::String (PresetStore::factoryFolderName) + "/" + fileName});
     }
     return manifest;
 }
@@ -73,8 +73,8 @@ juce::String normalisePresetRelativePath (const juce::String& path)
 bool isValidManifestPath (const juce::String& path)
 {
     const auto p = normalisePresetRelativePath (path);
-    return p.containsChar ('/') && ! p.endsWithChar ('/') && ! p.contains ("..") && ! p.containsChar (':')
-           && ! p.startsWithIgnoreCase (juce::String (PresetStore::userFolderName) + "/");
+    return p.containsChar ('/') && !p.endsWithChar ('/') && !p.contains ("..") && !p.containsChar (':') &&
+           !p.startsWithIgnoreCase (juce::String (PresetStore::userFolderName) + "/");
 }
 
 bool isRemovableFactoryPath (const juce::String& path)
@@ -82,9 +82,9 @@ bool isRemovableFactoryPath (const juce::String& path)
     const auto p = normalisePresetRelativePath (path);
     const auto prefix = juce::String (PresetStore::factoryFolderName) + "/";
     const auto name = p.fromFirstOccurrenceOf (prefix, false, false);
-    return isValidManifestPath (p) && p.startsWith (prefix) && ! name.containsChar ('/')
-           && ! name.startsWithChar ('.') && name.endsWith (PresetStore::presetExtension)
-           && name.length() > juce::String (PresetStore::presetExtension).length();
+    return isValidManifestPath (p) && p.startsWith (prefix) && !name.containsChar ('/') &&
+           !name.startsWithChar ('.') && name.endsWith (PresetStore::presetExtension) &&
+           name.length() > juce::String (PresetStore::presetExtension).length();
 }
 
 bool writeFileAtomically (const juce::File& file, const void* data, size_t size)
@@ -93,16 +93,16 @@ bool writeFileAtomically (const juce::File& file, const void* data, size_t size)
         return false;
 
     const auto parent = file.getParentDirectory();
-    if (! parent.isDirectory() && ! parent.createDirectory().wasOk())
+    if (!parent.isDirectory() && !parent.createDirectory().wasOk())
         return false;
-    if (! parent.hasWriteAccess())
+    if (!parent.hasWriteAccess())
         return false;
 
     const juce::TemporaryFile temporary (file, juce::TemporaryFile::useHiddenFile);
-    if (! writeTemporary (temporary.getFile(), data, size))
+    if (!writeTemporary (temporary.getFile(), data, size))
         return false;
 
-    if (! temporary.overwriteTargetFileWithTemporary() || ! file.existsAsFile())
+    if (!temporary.overwriteTargetFileWithTemporary() || !file.existsAsFile())
         return false;
 
     return file.getSize() == static_cast<juce::int64> (size);

@@ -6,13 +6,13 @@
 
 #include <mutex>
 
-std::atomic<bool> installProblemFlag { false };
+std::atomic<bool> installProblemFlag{false};
 
 namespace
 {
 using namespace FactoryPresets;
 
-std::atomic<bool> installedOnce { false };
+std::atomic<bool> installedOnce{false};
 
 // The marker lists a few dozen paths; a larger file is not ours and is not read.
 constexpr juce::int64 maxMarkerBytes = 1 << 20;
@@ -46,12 +46,12 @@ EmbeddedData findShippedPreset (const juce::String& fileName)
 
 bool holdsExactly (const juce::File& file, const EmbeddedData& embedded)
 {
-    if (! PresetPaths::isRegularFile (file) || file.getSize() != embedded.size)
+    if (!PresetPaths::isRegularFile (file) || file.getSize() != embedded.size)
         return false;
 
     juce::MemoryBlock content;
-    return file.loadFileAsData (content)
-           && content.matches (embedded.data, static_cast<size_t> (embedded.size));
+    return file.loadFileAsData (content) &&
+           content.matches (embedded.data, static_cast<size_t> (embedded.size));
 }
 
 juce::StringArray readMarkerLines (const juce::File& marker)
@@ -68,14 +68,14 @@ juce::StringArray readMarkerLines (const juce::File& marker)
 bool syncOne (const juce::File& root, const juce::String& relativePath, const EmbeddedData& embedded)
 {
     const auto target = root.getChildFile (relativePath);
-    if (! PresetPaths::liesInsideRoot (root, target))
+    if (!PresetPaths::liesInsideRoot (root, target))
         return false;
 
     if (holdsExactly (target, embedded))
         return true; // untouched, so its modification time stays
 
-    return writeFileAtomically (target, embedded.data, static_cast<size_t> (embedded.size))
-           && holdsExactly (target, embedded);
+    return writeFileAtomically (target, embedded.data, static_cast<size_t> (embedded.size)) &&
+           holdsExactly (target, embedded);
 }
 
 // Deletes what the old marker lists and the manifest dropped. The marker is outside input:
@@ -87,14 +87,14 @@ int removeStaleFiles (const juce::File& root, const juce::StringArray& oldLines,
     for (const auto& line : oldLines)
     {
         const auto rel = normalisePresetRelativePath (line);
-        if (! isRemovableFactoryPath (rel) || expected.contains (rel))
+        if (!isRemovableFactoryPath (rel) || expected.contains (rel))
             continue;
 
         const auto file = root.getChildFile (rel);
-        if (! PresetPaths::liesInsideRootWithoutLinks (root, file) || ! PresetPaths::isRegularFile (file))
+        if (!PresetPaths::liesInsideRootWithoutLinks (root, file) || !PresetPaths::isRegularFile (file))
             continue;
 
-        if (! file.deleteFile())
+        if (!file.deleteFile())
             ++failures;
     }
     return failures;
@@ -111,21 +111,21 @@ void installResource (const juce::File& root, const juce::File& factory, int ind
 {
     const auto* identifier = EmbeddedResources::getIdentifier (index);
     const juce::String fileName (EmbeddedResources::getFileName (index));
-    if (identifier == nullptr || fileName.isEmpty()
-        || ! fileName.endsWithIgnoreCase (PresetStore::presetExtension))
+    if (identifier == nullptr || fileName.isEmpty() ||
+        !fileName.endsWithIgnoreCase (PresetStore::presetExtension))
         return;
 
     EmbeddedData embedded;
     embedded.data = findEmbeddedResource (identifier, embedded.size);
-    if (! embedded.exists())
+    if (!embedded.exists())
         return;
 
     const auto target = factory.getChildFile (fileName);
-    if (! PresetPaths::liesInsideRoot (root, target))
+    if (!PresetPaths::liesInsideRoot (root, target))
         return;
 
     // An installed preset is never overwritten here; Default always is.
-    if (! fileName.equalsIgnoreCase ("Default.zix") && target.existsAsFile())
+    if (!fileName.equalsIgnoreCase ("Default.zix") && target.existsAsFile())
         return;
 
     const bool canWrite = target.existsAsFile() ? target.hasWriteAccess() : factory.hasWriteAccess();
@@ -137,12 +137,12 @@ void installResource (const juce::File& root, const juce::File& factory, int ind
 void installFactoryPresets (PresetStore& store)
 {
     bool expected = false;
-    if (! installedOnce.compare_exchange_strong (expected, true))
+    if (!installedOnce.compare_exchange_strong (expected, true))
         return;
 
     const auto& root = store.getPresetsRoot();
     const auto factory = root.getChildFile (PresetStore::factoryFolderName);
-    if (! factory.isDirectory() && ! factory.createDirectory().wasOk())
+    if (!factory.isDirectory() && !factory.createDirectory().wasOk())
         return;
 
     for (int i = 0; i < EmbeddedResources::getNumResources(); ++i)
@@ -156,7 +156,7 @@ void installFactoryPresets (PresetStore& store)
 void syncShippedPresets (const PresetStore& store, const Manifest& manifest)
 {
     const auto& root = store.getPresetsRoot();
-    if ((! root.isDirectory() && ! root.createDirectory().wasOk()) || ! root.hasWriteAccess())
+    if ((!root.isDirectory() && !root.createDirectory().wasOk()) || !root.hasWriteAccess())
     {
         installProblemFlag = true;
         return;
@@ -170,7 +170,7 @@ void syncShippedPresets (const PresetStore& store, const Manifest& manifest)
     for (const auto& entry : manifest)
     {
         const auto rel = normalisePresetRelativePath (entry.relativePath);
-        if (! isValidManifestPath (rel))
+        if (!isValidManifestPath (rel))
         {
             ++failures;
             continue;
@@ -178,9 +178,9 @@ void syncShippedPresets (const PresetStore& store, const Manifest& manifest)
         expected.addIfNotAlreadyThere (rel);
 
         const auto embedded = findShippedPreset (entry.fileName);
-        if (! embedded.exists())
+        if (!embedded.exists())
             ++missing;
-        else if (! syncOne (root, rel, embedded))
+        else if (!syncOne (root, rel, embedded))
             ++failures;
     }
 
@@ -191,7 +191,7 @@ void syncShippedPresets (const PresetStore& store, const Manifest& manifest)
         return;
     }
 
-    installProblemFlag = ! writeMarker (root, expected);
+    installProblemFlag = !writeMarker (root, expected);
 }
 
 void setUpFactoryPresets (PresetStore& store)

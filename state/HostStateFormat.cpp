@@ -12,8 +12,8 @@ namespace
 using HostStateFormat::Record;
 using HostStateFormat::SlotRecord;
 
-constexpr const char* slotLetters[] = { "A", "B" };
-const juce::String base64Alphabet { ".ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+" };
+constexpr const char* slotLetters[] = {"A", "B"};
+const juce::String base64Alphabet{".ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+"};
 
 const char* flagText (bool on)
 {
@@ -36,15 +36,15 @@ juce::ValueTree loadSlotTree (const juce::XmlElement* element, juce::AudioProces
         return {};
 
     juce::MemoryBlock block;
-    if (! HostStateFormat::Detail::decodeBase64Block (element->getAllSubText(), block))
+    if (!HostStateFormat::Detail::decodeBase64Block (element->getAllSubText(), block))
         return {};
 
     const auto xml = BinaryXml::read (block);
-    if (xml == nullptr || ! validateSlotXml (*xml, state, nullptr, 0, {}))
+    if (xml == nullptr || !validateSlotXml (*xml, state, nullptr, 0, {}))
         return {};
 
     auto tree = juce::ValueTree::fromXml (*xml);
-    if (! sanitiseParamList (tree, state, juce::StringArray { ParameterIds::bypassOn }))
+    if (!sanitiseParamList (tree, state, juce::StringArray{ParameterIds::bypassOn}))
         return {};
 
     stripBypassAndActiveFlag (tree);
@@ -53,35 +53,38 @@ juce::ValueTree loadSlotTree (const juce::XmlElement* element, juce::AudioProces
 
 juce::String readPresetKey (const juce::XmlElement& ui, const juce::String& letter)
 {
-    for (const auto& name : { "preset" + letter + "Path", "preset" + letter })
+    for (const auto& name : {"preset" + letter + "Path", "preset" + letter})
         if (ui.hasAttribute (name))
             return ui.getStringAttribute (name);
     return StateSlot::defaultPresetKey;
 }
 
-bool readStoredBaseline (const juce::XmlElement& ui, const juce::String& letter, HostStateFormat::Baseline& out)
+bool readStoredBaseline (const juce::XmlElement& ui, const juce::String& letter,
+                         HostStateFormat::Baseline& out)
 {
-    if (! ui.getBoolAttribute ("hasBaseline" + letter, false))
+    if (!ui.getBoolAttribute ("hasBaseline" + letter, false))
         return false;
 
-    const auto fields = juce::StringArray::fromTokens (ui.getStringAttribute ("baseline" + letter + "01"), ",", "");
-    if (fields.size() != (int) out.size())
+    const auto fields =
+        juce::StringArray::fromTokens (ui.getStringAttribute ("baseline" + letter + "01"), ",", "");
+    if (fields.size() != (int)out.size())
         return false;
 
     for (size_t i = 0; i < out.size(); ++i)
     {
         double value = 0.0;
-        if (! parseBaselineNumber (fields[(int) i], value))
+        if (!parseBaselineNumber (fields[(int)i], value))
             return false;
-        out[i] = (float) juce::jlimit (0.0, 1.0, value);
+        out[i] = (float)juce::jlimit (0.0, 1.0, value);
     }
     return true;
 }
 
-HostStateFormat::Baseline baselineFromTree (const juce::ValueTree& tree, juce::AudioProcessorValueTreeState& state,
-                                            const std::array<juce::String, ParameterIds::numTracked>& trackedIds)
+HostStateFormat::Baseline
+baselineFromTree (const juce::ValueTree& tree, juce::AudioProcessorValueTreeState& state,
+                  const std::array<juce::String, ParameterIds::numTracked>& trackedIds)
 {
-    HostStateFormat::Baseline baseline {};
+    HostStateFormat::Baseline baseline{};
     for (size_t i = 0; i < trackedIds.size(); ++i)
     {
         auto* parameter = state.getParameter (trackedIds[i]);
@@ -90,18 +93,18 @@ HostStateFormat::Baseline baselineFromTree (const juce::ValueTree& tree, juce::A
 
         const auto param = tree.getChildWithProperty (ParamTree::idProperty, trackedIds[i]);
         const double value = param.getProperty (ParamTree::valueProperty).toString().getDoubleValue();
-        baseline[i] = parameter->convertTo0to1 ((float) value);
+        baseline[i] = parameter->convertTo0to1 ((float)value);
     }
     return baseline;
 }
 
 // One slot of the state, or nothing when it does not load.
-std::optional<SlotRecord> readSlot (const juce::XmlElement& root, const juce::XmlElement* ui, const juce::String& letter,
-                                    juce::AudioProcessorValueTreeState& state,
+std::optional<SlotRecord> readSlot (const juce::XmlElement& root, const juce::XmlElement* ui,
+                                    const juce::String& letter, juce::AudioProcessorValueTreeState& state,
                                     const std::array<juce::String, ParameterIds::numTracked>& trackedIds)
 {
     const auto tree = loadSlotTree (firstChildNamed (root, "STATE_" + letter), state);
-    if (! tree.isValid())
+    if (!tree.isValid())
         return std::nullopt;
 
     SlotRecord slot;
@@ -162,7 +165,7 @@ std::optional<Record> readXml (const juce::XmlElement& root, juce::AudioProcesso
                                const std::array<juce::String, ParameterIds::numTracked>& trackedIds,
                                bool currentBypass)
 {
-    if (! root.getTagName().equalsIgnoreCase (rootName))
+    if (!root.getTagName().equalsIgnoreCase (rootName))
         return std::nullopt;
 
     const auto* ui = firstChildNamed (root, "UI");
@@ -170,13 +173,13 @@ std::optional<Record> readXml (const juce::XmlElement& root, juce::AudioProcesso
     for (size_t i = 0; i < loaded.size(); ++i)
         loaded[i] = readSlot (root, ui, slotLetters[i], state, trackedIds);
 
-    if (! loaded[0].has_value() && ! loaded[1].has_value())
+    if (!loaded[0].has_value() && !loaded[1].has_value())
         return std::nullopt;
 
     Record record;
     record.isStateA = root.getBoolAttribute ("isStateA", true);
-    if (! loaded[record.isStateA ? 0 : 1].has_value())
-        record.isStateA = ! record.isStateA;
+    if (!loaded[record.isStateA ? 0 : 1].has_value())
+        record.isStateA = !record.isStateA;
 
     record.slots[0] = loaded[0].has_value() ? *loaded[0] : *loaded[1];
     record.slots[1] = loaded[1].has_value() ? *loaded[1] : *loaded[0];
@@ -198,15 +201,15 @@ bool decodeBase64Block (const juce::String& text, juce::MemoryBlock& out)
 
     const auto count = trimmed.substring (0, dot);
     const auto payload = trimmed.substring (dot + 1);
-    if (! count.containsOnly ("0123456789") || ! payload.containsOnly (base64Alphabet))
+    if (!count.containsOnly ("0123456789") || !payload.containsOnly (base64Alphabet))
         return false;
 
-    const auto capacity = (juce::int64) payload.length() * 6 / 8;
+    const auto capacity = (juce::int64)payload.length() * 6 / 8;
     if (count.getLargeIntValue() > capacity)
         return false;
 
     juce::MemoryBlock decoded;
-    if (! decoded.fromBase64Encoding (trimmed))
+    if (!decoded.fromBase64Encoding (trimmed))
         return false;
 
     out = std::move (decoded);
@@ -215,7 +218,7 @@ bool decodeBase64Block (const juce::String& text, juce::MemoryBlock& out)
 
 bool readSwitchAttribute (const juce::XmlElement& element, const juce::String& name)
 {
-    if (! element.hasAttribute (name))
+    if (!element.hasAttribute (name))
         return true;
     return std::strtol (element.getStringAttribute (name).toRawUTF8(), nullptr, 10) != 0;
 }
@@ -226,13 +229,13 @@ juce::String formatBaseline (const HostStateFormat::Baseline& baseline)
 {
     juce::StringArray values;
     for (const float value : baseline)
-        values.add (juce::String ((double) value, 9));
+        values.add (juce::String ((double)value, 9));
     return values.joinIntoString (",");
 }
 
 juce::String formatBaseline (const StateSlot& slot)
 {
-    HostStateFormat::Baseline baseline {};
+    HostStateFormat::Baseline baseline{};
     for (size_t i = 0; i < baseline.size(); ++i)
         baseline[i] = slot.baseline[i].load (std::memory_order_relaxed);
     return formatBaseline (baseline);

@@ -19,10 +19,10 @@ using Baseline = std::array<float, ParameterIds::numTracked>;
 struct SlotRecord
 {
     juce::MemoryBlock block;
-    juce::String presetKey { StateSlot::defaultPresetKey };
+    juce::String presetKey{StateSlot::defaultPresetKey};
     bool dirty = false;
     bool hasBaseline = false;
-    Baseline baseline {};
+    Baseline baseline{};
 };
 
 struct Record

@@ -21,16 +21,18 @@ double roundForComparison (const juce::String& parameterID, double x)
 {
     namespace id = ParameterIds;
 
-    if (isOneOf (parameterID, { id::bassAmplitude, id::bassDrive, id::mainDriveSaturation }))
+    if (isOneOf (parameterID, {id::bassAmplitude, id::bassDrive, id::mainDriveSaturation}))
         return std::rint (x * 100.0 * 100.0) / 100.0;
-    if (isOneOf (parameterID, { id::bassDriveAmount, id::big, id::mainDriveAmount, id::headroom, id::globalMix }))
+    if (isOneOf (parameterID,
+                 {id::bassDriveAmount, id::big, id::mainDriveAmount, id::headroom, id::globalMix}))
         return juce::roundToInt (x * 100.0);
-    if (isOneOf (parameterID, { id::bassFrequency, id::mainDriveFrequency, id::clipMode, id::trafoOn }))
+    if (isOneOf (parameterID, {id::bassFrequency, id::mainDriveFrequency, id::clipMode, id::trafoOn}))
         return juce::roundToInt (x);
     return std::rint (x * 100.0) / 100.0;
 }
 
-bool valuesMatch (juce::AudioProcessorValueTreeState& state, const juce::String& parameterID, float a, float b)
+bool valuesMatch (juce::AudioProcessorValueTreeState& state, const juce::String& parameterID, float a,
+                  float b)
 {
     auto* parameter = state.getParameter (parameterID);
     if (parameter == nullptr)

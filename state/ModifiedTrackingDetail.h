@@ -14,7 +14,8 @@ inline constexpr std::uint32_t ignoreWindowMs = 200;
 double roundForComparison (const juce::String& parameterID, double x);
 
 // Whether two normalised values of one parameter count as equal. Lock- and allocation-free.
-bool valuesMatch (juce::AudioProcessorValueTreeState& state, const juce::String& parameterID, float a, float b);
+bool valuesMatch (juce::AudioProcessorValueTreeState& state, const juce::String& parameterID, float a,
+                  float b);
 
 // A normalised value made safe to store: clamped to 0..1, non-finite values become 0.
 float clampUnit (float value) noexcept;
@@ -29,8 +30,9 @@ constexpr bool isInsideIgnoreWindow (std::uint32_t windowEnd, std::uint32_t now)
 
 // Whether a window ending at proposedEnd should replace the stored one: only when the stored
 // window is closed or ends earlier, so concurrent snapshots never shorten each other's window.
-constexpr bool extendsIgnoreWindow (std::uint32_t storedEnd, std::uint32_t proposedEnd, std::uint32_t now) noexcept
+constexpr bool extendsIgnoreWindow (std::uint32_t storedEnd, std::uint32_t proposedEnd,
+                                    std::uint32_t now) noexcept
 {
-    return ! isInsideIgnoreWindow (storedEnd, now) || static_cast<std::int32_t> (proposedEnd - storedEnd) > 0;
+    return !isInsideIgnoreWindow (storedEnd, now) || static_cast<std::int32_t> (proposedEnd - storedEnd) > 0;
 }
 } // namespace ModifiedTracking

@@ -8,7 +8,8 @@ void removeParamChildren (juce::ValueTree& tree, const juce::String& id)
     for (int i = tree.getNumChildren(); --i >= 0;)
     {
         const auto child = tree.getChild (i);
-        if (child.getType() == ParamTree::paramType && child.getProperty (ParamTree::idProperty).toString() == id)
+        if (child.getType() == ParamTree::paramType &&
+            child.getProperty (ParamTree::idProperty).toString() == id)
             tree.removeChild (i, nullptr);
     }
 }
@@ -16,7 +17,7 @@ void removeParamChildren (juce::ValueTree& tree, const juce::String& id)
 void setParamChild (juce::ValueTree& tree, const juce::String& id, double value)
 {
     auto child = tree.getChildWithProperty (ParamTree::idProperty, id);
-    if (! child.isValid())
+    if (!child.isValid())
     {
         child = juce::ValueTree (ParamTree::paramType);
         child.setProperty (ParamTree::idProperty, id, nullptr);
@@ -38,7 +39,8 @@ void writeDefaultValuesIntoTree (juce::ValueTree& tree, juce::AudioProcessorValu
         if (child.getType() == ParamTree::paramType)
             if (auto* parameter = state.getParameter (child.getProperty (ParamTree::idProperty).toString()))
                 child.setProperty (ParamTree::valueProperty,
-                                   (double) parameter->convertFrom0to1 (parameter->getDefaultValue()), nullptr);
+                                   (double)parameter->convertFrom0to1 (parameter->getDefaultValue()),
+                                   nullptr);
 
         writeDefaultValuesIntoTree (child, state);
     }
@@ -46,7 +48,7 @@ void writeDefaultValuesIntoTree (juce::ValueTree& tree, juce::AudioProcessorValu
 
 juce::MemoryBlock encodeStateBlock (const juce::ValueTree& tree)
 {
-    if (! tree.isValid())
+    if (!tree.isValid())
         return {};
     if (auto xml = tree.createXml())
         return BinaryXml::write (*xml);

@@ -7,10 +7,10 @@
 // files all use them.
 namespace ParamTree
 {
-inline const juce::Identifier paramType { "PARAM" };
-inline const juce::Identifier idProperty { "id" };
-inline const juce::Identifier valueProperty { "value" };
-inline const juce::Identifier activeSlotProperty { "isStateA" };
+inline const juce::Identifier paramType{"PARAM"};
+inline const juce::Identifier idProperty{"id"};
+inline const juce::Identifier valueProperty{"value"};
+inline const juce::Identifier activeSlotProperty{"isStateA"};
 } // namespace ParamTree
 
 // Removes every direct PARAM child whose id is exactly id.

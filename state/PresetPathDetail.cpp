@@ -53,7 +53,7 @@ bool liesInsideRoot (const juce::File& root, const juce::File& file)
 
 bool liesInsideRootWithoutLinks (const juce::File& root, const juce::File& file)
 {
-    if (! file.isAChildOf (root))
+    if (!file.isAChildOf (root))
         return false;
 
     for (auto f = file; f != root; f = f.getParentDirectory())
@@ -71,11 +71,11 @@ bool isRegularFile (const juce::File& file)
 
 bool readSmallFile (const juce::File& file, juce::int64 maxBytes, juce::MemoryBlock& out)
 {
-    if (! isRegularFile (file) || file.getSize() > maxBytes)
+    if (!isRegularFile (file) || file.getSize() > maxBytes)
         return false;
 
     juce::FileInputStream stream (file);
-    if (! stream.openedOk())
+    if (!stream.openedOk())
         return false;
 
     out.reset();

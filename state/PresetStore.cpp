@@ -1,8 +1,9 @@
 #include "state/PresetStore.h"
 
 #include "engine/ParameterIds.h"
-#include "state/PresetPathDetail.h"
+#include "state/BinaryXml.h"
 #include "state/ParamTreeHelpers.h"
+#include "state/PresetPathDetail.h"
 #include "state/SlotXmlChecks.h"
 
 namespace
@@ -11,7 +12,7 @@ namespace
 constexpr juce::int64 maxPresetFileBytes = 1 << 20;
 constexpr int saveBufferBytes = 32768;
 
-const juce::Identifier isStateAProperty { "isStateA" };
+const juce::Identifier isStateAProperty{"isStateA"};
 
 juce::File insideRootOrNothing (const juce::File& root, const juce::File& file)
 {
@@ -33,22 +34,17 @@ juce::String normaliseKey (const juce::String& key)
 bool isUsableKey (const juce::String& k)
 {
     // An empty name would point at a hidden ".zix" file or a folder.
-    return k.isNotEmpty() && ! k.endsWithChar ('/') && ! k.contains ("..") && ! k.containsChar (':');
+    return k.isNotEmpty() && !k.endsWithChar ('/') && !k.contains ("..") && !k.containsChar (':');
 }
 
 std::unique_ptr<juce::XmlElement> parsePresetXml (const juce::File& file)
 {
     juce::MemoryBlock data;
-    if (! PresetPaths::readSmallFile (file, maxPresetFileBytes, data))
+    if (!PresetPaths::readSmallFile (file, maxPresetFileBytes, data))
         return {};
 
-    const auto text = juce::String::createStringFromData (data.getData(), static_cast<int> (data.getSize()));
-    // Presets never carry a DTD; refusing one keeps entity expansion out of reach of a file.
-    if (text.containsIgnoreCase ("<!DOCTYPE"))
-        return {};
-
-    juce::XmlDocument document (text);
-    return document.getDocumentElement();
+    return BinaryXml::readText (
+        juce::String::createStringFromData (data.getData(), static_cast<int> (data.getSize())));
 }
 
 // The tree under the parameter tree's own type, PARAMs flattened to direct children in
@@ -102,13 +98,13 @@ bool applyParameterValues (const juce::ValueTree& tree, juce::AudioProcessorValu
 
 PresetSaveResult failure (int code, const char* message)
 {
-    return { code, message };
+    return {code, message};
 }
 
 bool writeXml (const juce::XmlElement& xml, const juce::File& temporary, PresetSaveResult& result)
 {
     juce::FileOutputStream stream (temporary, saveBufferBytes);
-    if (! stream.openedOk())
+    if (!stream.openedOk())
     {
         result = failure (PresetSaveResult::temporaryOpenFailed, "Failed to open temporary preset file.");
         return false;
@@ -142,7 +138,7 @@ juce::File PresetStore::defaultPresetsRoot()
 juce::File resolvePresetFile (const PresetStore& store, const juce::String& key)
 {
     const auto k = normaliseKey (key);
-    if (! isUsableKey (k))
+    if (!isUsableKey (k))
         return {};
 
     const auto& root = store.getPresetsRoot();
@@ -160,7 +156,7 @@ juce::File resolvePresetFile (const PresetStore& store, const juce::String& key)
 
 bool loadPresetFile (PresetStore& store, const juce::File& file)
 {
-    if (file.getFullPathName().isEmpty() || ! file.existsAsFile())
+    if (file.getFullPathName().isEmpty() || !file.existsAsFile())
         return false;
 
     const auto xml = parsePresetXml (file);
@@ -168,16 +164,16 @@ bool loadPresetFile (PresetStore& store, const juce::File& file)
         return false;
 
     auto& state = store.getParameterState();
-    static const juce::String presetRoot { "zorvathPreset" };
-    if (! validateSlotXml (*xml, state, &presetRoot, 1, {}))
+    static const juce::String presetRoot{"zorvathPreset"};
+    if (!validateSlotXml (*xml, state, &presetRoot, 1, {}))
         return false;
 
     const auto parsed = juce::ValueTree::fromXml (*xml);
-    if (! parsed.isValid())
+    if (!parsed.isValid())
         return false;
 
     auto tree = toFlatParameterTree (parsed, state.state.getType());
-    if (! sanitiseParamList (tree, state, {}))
+    if (!sanitiseParamList (tree, state, {}))
         return false;
 
     // Loading a preset never switches the bypass.
@@ -193,11 +189,11 @@ bool loadPresetFile (PresetStore& store, const juce::File& file)
 PresetSaveResult savePresetToFile (PresetStore& store, const juce::File& file)
 {
     const auto parent = file.getParentDirectory();
-    if (! parent.isDirectory() && ! parent.createDirectory().wasOk())
+    if (!parent.isDirectory() && !parent.createDirectory().wasOk())
         return failure (PresetSaveResult::parentFolderFailed, "Failed to create preset parent directory.");
 
     const bool canWrite = file.existsAsFile() ? file.hasWriteAccess() : parent.hasWriteAccess();
-    if (! canWrite)
+    if (!canWrite)
         return failure (PresetSaveResult::writeAccessDenied, "Write access denied for preset target.");
 
     auto state = store.getParameterState().copyState();
@@ -209,14 +205,14 @@ PresetSaveResult savePresetToFile (PresetStore& store, const juce::File& file)
     // Hidden, so that a save interrupted by a crash never shows up as a preset.
     const juce::TemporaryFile temporary (file, juce::TemporaryFile::useHiddenFile);
     PresetSaveResult result;
-    if (! writeXml (*xml, temporary.getFile(), result))
+    if (!writeXml (*xml, temporary.getFile(), result))
         return result;
 
-    if (! temporary.overwriteTargetFileWithTemporary())
+    if (!temporary.overwriteTargetFileWithTemporary())
         return failure (PresetSaveResult::replaceFailed,
                         "Failed to replace preset target with temporary file.");
 
-    if (! file.existsAsFile() || file.getSize() <= 0)
+    if (!file.existsAsFile() || file.getSize() <= 0)
         return failure (PresetSaveResult::replaceFailed, "Preset file missing after commit.");
 
     return {};
@@ -226,7 +222,7 @@ juce::Array<juce::File> findPresetFiles (const PresetStore& store)
 {
     const auto& root = store.getPresetsRoot();
     juce::Array<juce::File> found;
-    if (! root.isDirectory())
+    if (!root.isDirectory())
         return found;
 
     const auto what = juce::File::findFiles | juce::File::ignoreHiddenFiles;

@@ -7,7 +7,7 @@
 
 namespace
 {
-const juce::String stateWrapperName { "STATE" };
+const juce::String stateWrapperName{"STATE"};
 
 struct WalkContext
 {
@@ -20,7 +20,7 @@ struct WalkContext
 bool hasContent (const juce::XmlElement& element)
 {
     for (auto* child : element.getChildIterator())
-        if (! child->isTextElement() || child->getText().trim().isNotEmpty())
+        if (!child->isTextElement() || child->getText().trim().isNotEmpty())
             return true;
     return false;
 }
@@ -29,7 +29,7 @@ bool acceptParamNode (WalkContext& context, const juce::XmlElement& param)
 {
     if (hasContent (param))
         return false;
-    if (! param.hasAttribute ("id") || ! param.hasAttribute ("value"))
+    if (!param.hasAttribute ("id") || !param.hasAttribute ("value"))
         return false;
 
     const auto id = param.getStringAttribute ("id");
@@ -37,7 +37,7 @@ bool acceptParamNode (WalkContext& context, const juce::XmlElement& param)
         return false;
 
     double value = 0.0;
-    if (! parseBaselineNumber (param.getStringAttribute ("value"), value))
+    if (!parseBaselineNumber (param.getStringAttribute ("value"), value))
         return false;
 
     for (const auto& [seenId, seenValue] : context.seen)
@@ -61,17 +61,17 @@ bool collectParamNodes (WalkContext& context, const juce::XmlElement& element, i
 
         if (name.equalsIgnoreCase ("PARAM"))
         {
-            if (! acceptParamNode (context, *child))
+            if (!acceptParamNode (context, *child))
                 return false;
             continue;
         }
 
-        if (depth > 1 || ! context.rootIsAlias)
+        if (depth > 1 || !context.rootIsAlias)
             return false;
-        if (! name.equalsIgnoreCase (stateWrapperName)
-            && ! name.equalsIgnoreCase (context.state.state.getType().toString()))
+        if (!name.equalsIgnoreCase (stateWrapperName) &&
+            !name.equalsIgnoreCase (context.state.state.getType().toString()))
             return false;
-        if (! collectParamNodes (context, *child, depth + 1))
+        if (!collectParamNodes (context, *child, depth + 1))
             return false;
     }
     return true;
@@ -117,7 +117,8 @@ bool matchesNumberGrammar (const juce::String& text)
     return pos == text.length();
 }
 
-bool isExcludedOrSeen (const juce::String& id, const juce::StringArray& excludedIds, const juce::StringArray& seen)
+bool isExcludedOrSeen (const juce::String& id, const juce::StringArray& excludedIds,
+                       const juce::StringArray& seen)
 {
     return excludedIds.contains (id) || seen.contains (id);
 }
@@ -126,11 +127,11 @@ bool isExcludedOrSeen (const juce::String& id, const juce::StringArray& excluded
 bool validateSlotXml (const juce::XmlElement& xml, juce::AudioProcessorValueTreeState& state,
                       const juce::String* aliases, int aliasCount, const juce::StringArray& skippedNames)
 {
-    WalkContext context { state, skippedNames, false, {} };
+    WalkContext context{state, skippedNames, false, {}};
     for (int i = 0; i < aliasCount && aliases != nullptr; ++i)
         context.rootIsAlias = context.rootIsAlias || xml.getTagName() == aliases[i];
 
-    if (! context.rootIsAlias && ! xml.getTagName().equalsIgnoreCase (state.state.getType().toString()))
+    if (!context.rootIsAlias && !xml.getTagName().equalsIgnoreCase (state.state.getType().toString()))
         return false;
 
     return collectParamNodes (context, xml, 0);
@@ -139,7 +140,7 @@ bool validateSlotXml (const juce::XmlElement& xml, juce::AudioProcessorValueTree
 bool sanitiseParamList (juce::ValueTree& tree, juce::AudioProcessorValueTreeState& state,
                         const juce::StringArray& excludedIds)
 {
-    if (! tree.isValid() || tree.getType() != state.state.getType())
+    if (!tree.isValid() || tree.getType() != state.state.getType())
         return false;
 
     auto work = tree.createCopy();
@@ -163,12 +164,13 @@ bool sanitiseParamList (juce::ValueTree& tree, juce::AudioProcessorValueTreeStat
         }
 
         double value = 0.0;
-        if (! parseBaselineNumber (child.getProperty (ParamTree::valueProperty).toString(), value))
+        if (!parseBaselineNumber (child.getProperty (ParamTree::valueProperty).toString(), value))
             return false;
 
         const auto& range = parameter->getNormalisableRange();
-        const auto clamped = juce::jlimit ((double) range.start, (double) range.end, value);
-        child.setProperty (ParamTree::valueProperty, (double) range.snapToLegalValue ((float) clamped), nullptr);
+        const auto clamped = juce::jlimit ((double)range.start, (double)range.end, value);
+        child.setProperty (ParamTree::valueProperty, (double)range.snapToLegalValue ((float)clamped),
+                           nullptr);
         seen.add (id);
         ++i;
     }
@@ -180,7 +182,7 @@ bool sanitiseParamList (juce::ValueTree& tree, juce::AudioProcessorValueTreeStat
             continue;
 
         const auto id = parameter->getParameterID();
-        if (! isExcludedOrSeen (id, excludedIds, seen))
+        if (!isExcludedOrSeen (id, excludedIds, seen))
             setParamChild (work, id, parameter->convertFrom0to1 (parameter->getDefaultValue()));
     }
 
@@ -191,11 +193,11 @@ bool sanitiseParamList (juce::ValueTree& tree, juce::AudioProcessorValueTreeStat
 bool parseBaselineNumber (const juce::String& text, double& out)
 {
     const auto trimmed = text.trim();
-    if (! matchesNumberGrammar (trimmed))
+    if (!matchesNumberGrammar (trimmed))
         return false;
 
     const double value = trimmed.getDoubleValue();
-    if (! std::isfinite (value))
+    if (!std::isfinite (value))
         return false;
 
     out = value;

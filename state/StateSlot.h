@@ -15,10 +15,10 @@ struct StateSlot
 {
     static constexpr const char* defaultPresetKey = "Factory/Default";
 
-    juce::MemoryBlock stateBlock;                  // guarded by stateLock
-    juce::String presetKey { defaultPresetKey };   // written under stateLock, then slotKeyLock
-    std::atomic<bool> dirty { false };
-    std::atomic<bool> hasBaseline { false };
-    std::array<std::atomic<float>, ParameterIds::numTracked> baseline {};
-    std::atomic<std::uint32_t> dirtyMask { 0 };
+    juce::MemoryBlock stateBlock;             // guarded by stateLock
+    juce::String presetKey{defaultPresetKey}; // written under stateLock, then slotKeyLock
+    std::atomic<bool> dirty{false};
+    std::atomic<bool> hasBaseline{false};
+    std::array<std::atomic<float>, ParameterIds::numTracked> baseline{};
+    std::atomic<std::uint32_t> dirtyMask{0};
 };

@@ -25,7 +25,7 @@ std::optional<HostStateFormat::Record> readHostState (ZorvathAudioProcessor& pro
 
     try
     {
-        const auto xml = BinaryXml::read (data, (std::size_t) sizeInBytes);
+        const auto xml = BinaryXml::read (data, (std::size_t)sizeInBytes);
         if (xml == nullptr)
             return std::nullopt;
         return HostStateFormat::readXml (*xml, processor.valueTreeState, processor.trackedParameterIds,
@@ -41,14 +41,14 @@ std::optional<HostStateFormat::Record> readHostState (ZorvathAudioProcessor& pro
 void restoreShortcutSwitch (std::atomic<int>& word, bool on)
 {
     int expected = word.load();
-    while ((expected & shortcutsFromPreferenceBit) == 0 && ! word.compare_exchange_weak (expected, on ? 1 : 0))
+    while ((expected & shortcutsFromPreferenceBit) == 0 && !word.compare_exchange_weak (expected, on ? 1 : 0))
     {
     }
 }
 
 std::vector<float> toVector (const HostStateFormat::Baseline& baseline)
 {
-    return { baseline.begin(), baseline.end() };
+    return {baseline.begin(), baseline.end()};
 }
 } // namespace
 
@@ -63,7 +63,7 @@ void ZorvathAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     record.bypass = bypassIsOn (valueTreeState);
 
     // The active slot's stored block is stale while it is active.
-    captureSlotState (slots[(size_t) activeSlotIndex()].stateBlock);
+    captureSlotState (slots[(size_t)activeSlotIndex()].stateBlock);
 
     for (size_t i = 0; i < slots.size(); ++i)
     {
@@ -89,7 +89,7 @@ void ZorvathAudioProcessor::setStateInformation (const void* data, int sizeInByt
     const juce::ScopedLock state (stateLock);
 
     const auto record = readHostState (*this, data, sizeInBytes);
-    if (! record.has_value())
+    if (!record.has_value())
         return;
 
     try
@@ -100,13 +100,13 @@ void ZorvathAudioProcessor::setStateInformation (const void* data, int sizeInByt
         restoreShortcutSwitch (uiShortcutsEnabled, record->shortcutsOn);
         bassResoPostDrive = record->bassResoPostDrive;
 
-        applySlotState (slots[(size_t) activeSlotIndex()].stateBlock);
+        applySlotState (slots[(size_t)activeSlotIndex()].stateBlock);
         if (auto* bypass = valueTreeState.getParameter (ParameterIds::bypassOn))
             bypass->setValueNotifyingHost (record->bypass ? 1.0f : 0.0f);
 
-        for (int i = 0; i < (int) record->slots.size(); ++i)
+        for (int i = 0; i < (int)record->slots.size(); ++i)
         {
-            const auto& slot = record->slots[(size_t) i];
+            const auto& slot = record->slots[(size_t)i];
             setSlotInfo (i, slot.presetKey, slot.dirty, true, toVector (slot.baseline));
         }
         slotsInitialised = true;

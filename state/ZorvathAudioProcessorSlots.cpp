@@ -13,8 +13,8 @@ bool allParamValuesAreNumbers (const juce::ValueTree& tree)
     for (const auto& child : tree)
     {
         double value = 0.0;
-        if (child.getType() == ParamTree::paramType
-            && ! parseBaselineNumber (child.getProperty (ParamTree::valueProperty).toString(), value))
+        if (child.getType() == ParamTree::paramType &&
+            !parseBaselineNumber (child.getProperty (ParamTree::valueProperty).toString(), value))
             return false;
     }
     return true;
@@ -27,15 +27,15 @@ void switchToSlot (ZorvathAudioProcessor& processor, int target)
     if (current == target)
         return;
 
-    processor.captureSlotState (processor.slots[(size_t) current].stateBlock);
+    processor.captureSlotState (processor.slots[(size_t)current].stateBlock);
     processor.isStateA.exchange (target == 0);
-    processor.applySlotState (processor.slots[(size_t) target].stateBlock);
+    processor.applySlotState (processor.slots[(size_t)target].stateBlock);
 }
 } // namespace
 
 void ZorvathAudioProcessor::raiseChangeNotice() noexcept
 {
-    if (! changeNoticePending.exchange (true))
+    if (!changeNoticePending.exchange (true))
         rtAsync.request();
 }
 
@@ -62,7 +62,7 @@ void ZorvathAudioProcessor::applySlotState (const juce::MemoryBlock& block)
 {
     const juce::ScopedLock state (stateLock);
     auto tree = decodeStateBlock (block);
-    if (! tree.isValid())
+    if (!tree.isValid())
         return;
 
     ::stripBypassAndActiveFlag (tree);
@@ -92,7 +92,7 @@ bool ZorvathAudioProcessor::getStateSlotBlock (int slot, juce::MemoryBlock& out)
     }
     else
     {
-        out = slots[(size_t) index].stateBlock;
+        out = slots[(size_t)index].stateBlock;
         if (isValidStateBlock (out))
         {
             auto tree = decodeStateBlock (out);
@@ -106,7 +106,7 @@ bool ZorvathAudioProcessor::getStateSlotBlock (int slot, juce::MemoryBlock& out)
 void ZorvathAudioProcessor::getSlotBaseline (int slot, std::vector<float>& out)
 {
     const juce::ScopedLock state (stateLock);
-    const auto& baseline = slots[(size_t) slotIndex (slot)].baseline;
+    const auto& baseline = slots[(size_t)slotIndex (slot)].baseline;
     out.resize (baseline.size());
     for (size_t i = 0; i < baseline.size(); ++i)
         out[i] = baseline[i].load (std::memory_order_relaxed);
@@ -122,11 +122,11 @@ bool ZorvathAudioProcessor::isValidStateBlock (const juce::MemoryBlock& block)
 bool ZorvathAudioProcessor::storeStateSlotBlock (int slot, const juce::MemoryBlock& block)
 {
     const juce::ScopedLock state (stateLock);
-    if (! isValidStateBlock (block))
+    if (!isValidStateBlock (block))
         return false;
 
     auto tree = decodeStateBlock (block);
-    if (tree.getType() != valueTreeState.state.getType() || ! allParamValuesAreNumbers (tree))
+    if (tree.getType() != valueTreeState.state.getType() || !allParamValuesAreNumbers (tree))
         return false;
 
     ::stripBypassAndActiveFlag (tree);
@@ -135,7 +135,7 @@ bool ZorvathAudioProcessor::storeStateSlotBlock (int slot, const juce::MemoryBlo
         return false;
 
     const int index = slotIndex (slot);
-    slots[(size_t) index].stateBlock = cleaned;
+    slots[(size_t)index].stateBlock = cleaned;
     if (index == activeSlotIndex())
         applySlotState (cleaned);
     else
@@ -151,7 +151,7 @@ bool ZorvathAudioProcessor::copyStateSlot (int from, int to)
         return true;
 
     juce::MemoryBlock block;
-    if (! getStateSlotBlock (source, block))
+    if (!getStateSlotBlock (source, block))
         return false;
 
     std::vector<float> baseline;
@@ -159,12 +159,12 @@ bool ZorvathAudioProcessor::copyStateSlot (int from, int to)
     juce::String key;
     {
         const juce::ScopedLock keys (slotKeyLock);
-        key = slots[(size_t) source].presetKey;
+        key = slots[(size_t)source].presetKey;
     }
-    const bool dirty = slots[(size_t) source].dirty.load();
-    const bool hasBaseline = slots[(size_t) source].hasBaseline.load();
+    const bool dirty = slots[(size_t)source].dirty.load();
+    const bool hasBaseline = slots[(size_t)source].hasBaseline.load();
 
-    if (! storeStateSlotBlock (to, block))
+    if (!storeStateSlotBlock (to, block))
         return false;
 
     setSlotInfo (to, key, dirty, hasBaseline, baseline);
@@ -175,7 +175,7 @@ void ZorvathAudioProcessor::setSlotInfo (int slot, const juce::String& key, bool
                                          const std::vector<float>& baseline)
 {
     const juce::ScopedLock state (stateLock);
-    auto& target = slots[(size_t) slotIndex (slot)];
+    auto& target = slots[(size_t)slotIndex (slot)];
     {
         const juce::ScopedLock keys (slotKeyLock);
         target.presetKey = key.isNotEmpty() ? key : juce::String (StateSlot::defaultPresetKey);
@@ -184,7 +184,7 @@ void ZorvathAudioProcessor::setSlotInfo (int slot, const juce::String& key, bool
     // A slot without a baseline is never modified.
     const bool modified = dirty && hasBaseline;
     target.dirty = modified;
-    if (! modified)
+    if (!modified)
         target.dirtyMask = 0;
     target.hasBaseline = hasBaseline;
 
@@ -202,12 +202,12 @@ void ZorvathAudioProcessor::snapshotStateSlot (int slot)
     const auto now = juce::Time::getMillisecondCounter();
     const auto windowEnd = now + ModifiedTracking::ignoreWindowMs;
     auto stored = ignoreChangesUntilMs.load();
-    while (ModifiedTracking::extendsIgnoreWindow (stored, windowEnd, now)
-           && ! ignoreChangesUntilMs.compare_exchange_weak (stored, windowEnd))
+    while (ModifiedTracking::extendsIgnoreWindow (stored, windowEnd, now) &&
+           !ignoreChangesUntilMs.compare_exchange_weak (stored, windowEnd))
     {
     }
 
-    auto& target = slots[(size_t) slotIndex (slot)];
+    auto& target = slots[(size_t)slotIndex (slot)];
     for (size_t i = 0; i < target.baseline.size(); ++i)
         target.baseline[i] = trackedParameters[i] != nullptr
                                  ? ModifiedTracking::clampUnit (trackedParameters[i]->getValue())
@@ -225,7 +225,7 @@ void ZorvathAudioProcessor::primeInactiveSlot()
         return;
 
     // A and B start equal unless a host state has already filled the slots.
-    auto& inactive = slots[(size_t) (1 - activeSlotIndex())];
+    auto& inactive = slots[(size_t)(1 - activeSlotIndex())];
     if (inactive.stateBlock.isEmpty())
         captureSlotState (inactive.stateBlock);
     slotsInitialised = true;

@@ -10,7 +10,7 @@ int trackedIndexOf (const ZorvathAudioProcessor& processor, const juce::String& 
 {
     for (size_t i = 0; i < processor.trackedParameterIds.size(); ++i)
         if (processor.trackedParameterIds[i] == parameterID)
-            return (int) i;
+            return (int)i;
     return -1;
 }
 
@@ -18,16 +18,17 @@ int trackedIndexOf (const ZorvathAudioProcessor& processor, const juce::String& 
 void updateModifiedBit (ZorvathAudioProcessor& processor, const juce::String& parameterID)
 {
     const int index = trackedIndexOf (processor, parameterID);
-    if (index < 0 || processor.trackedParameters[(size_t) index] == nullptr)
+    if (index < 0 || processor.trackedParameters[(size_t)index] == nullptr)
         return;
 
-    auto& slot = processor.slots[(size_t) processor.activeSlotIndex()];
-    if (! slot.hasBaseline.load (std::memory_order_relaxed))
+    auto& slot = processor.slots[(size_t)processor.activeSlotIndex()];
+    if (!slot.hasBaseline.load (std::memory_order_relaxed))
         return;
 
-    const float current = ModifiedTracking::clampUnit (processor.trackedParameters[(size_t) index]->getValue());
-    const float baseline = slot.baseline[(size_t) index].load (std::memory_order_relaxed);
-    const auto bit = std::uint32_t { 1 } << index;
+    const float current =
+        ModifiedTracking::clampUnit (processor.trackedParameters[(size_t)index]->getValue());
+    const float baseline = slot.baseline[(size_t)index].load (std::memory_order_relaxed);
+    const auto bit = std::uint32_t{1} << index;
 
     if (ModifiedTracking::valuesMatch (processor.valueTreeState, parameterID, current, baseline))
     {
@@ -38,7 +39,7 @@ void updateModifiedBit (ZorvathAudioProcessor& processor, const juce::String& pa
     else
     {
         slot.dirtyMask.fetch_or (bit);
-        if (! slot.dirty.exchange (true))
+        if (!slot.dirty.exchange (true))
             processor.raiseChangeNotice();
     }
 }
@@ -49,11 +50,11 @@ std::uint32_t differingParameters (ZorvathAudioProcessor& processor, const State
     for (size_t i = 0; i < processor.trackedParameters.size(); ++i)
     {
         auto* parameter = processor.trackedParameters[i];
-        if (parameter != nullptr
-            && ! ModifiedTracking::valuesMatch (processor.valueTreeState, processor.trackedParameterIds[i],
-                                                ModifiedTracking::clampUnit (parameter->getValue()),
-                                                slot.baseline[i].load (std::memory_order_relaxed)))
-            mask |= std::uint32_t { 1 } << i;
+        if (parameter != nullptr &&
+            !ModifiedTracking::valuesMatch (processor.valueTreeState, processor.trackedParameterIds[i],
+                                            ModifiedTracking::clampUnit (parameter->getValue()),
+                                            slot.baseline[i].load (std::memory_order_relaxed)))
+            mask |= std::uint32_t{1} << i;
     }
     return mask;
 }
@@ -61,9 +62,9 @@ std::uint32_t differingParameters (ZorvathAudioProcessor& processor, const State
 void recheckActiveSlot (ZorvathAudioProcessor& processor)
 {
     const juce::ScopedLock state (processor.stateLock);
-    auto& slot = processor.slots[(size_t) processor.activeSlotIndex()];
+    auto& slot = processor.slots[(size_t)processor.activeSlotIndex()];
 
-    if (! slot.hasBaseline.load())
+    if (!slot.hasBaseline.load())
     {
         slot.dirty = false;
         slot.dirtyMask = 0;
@@ -84,7 +85,8 @@ void ZorvathAudioProcessor::parameterChanged (const juce::String& parameterID, f
 {
     // Right after a baseline snapshot the notifications of the values just captured are skipped;
     // the recheck below still compares everything against the new baseline.
-    if (! ModifiedTracking::isInsideIgnoreWindow (ignoreChangesUntilMs.load(), juce::Time::getMillisecondCounter()))
+    if (!ModifiedTracking::isInsideIgnoreWindow (ignoreChangesUntilMs.load(),
+                                                 juce::Time::getMillisecondCounter()))
         updateModifiedBit (*this, parameterID);
 
     dirtyRecheckPending.store (true);

@@ -152,6 +152,75 @@ TEST (BinaryXmlTest, NestingDepthSkipsCommentsCdataAndQuotedValues)
         EXPECT_EQ (BinaryXml::nestingDepth (c.text, std::strlen (c.text), 100), c.depth) << c.text;
 }
 
+TEST (BinaryXmlTest, RefusesMarkupDeclarationsAnywhereButKeepsCommentsAndCdata)
+{
+    struct Case
+    {
+        const char* text;
+        bool safe;
+    };
+    const Case cases[] = {
+        { "<a/>", true },
+        { "<?xml version=\"1.0\"?>\n<a><!-- note --><![CDATA[x < y]]></a>", true },
+        { "<a b=\"&lt;!DOCTYPE a&gt;\"/>", true }, // escaped, as JUCE writes it
+        { "<!DOCTYPE a><a/>", false },
+        { "<!doctype a><a/>", false },
+        { "<?xml version=\"1.0\"?><!-- c --><!DOCTYPE a [<!ENTITY e \"x\">]><a b=\"&e;\"/>", false },
+        { "<a><!ENTITY e \"x\"></a>", false },
+        { "<a b=\"<!DOCTYPE a>\"/>", false },
+        { "<!-- <!DOCTYPE a> --><a/>", false },
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ (BinaryXml::isSafeToParse (c.text, std::strlen (c.text)), c.safe) << c.text;
+        EXPECT_EQ (BinaryXml::readText (c.text) != nullptr, c.safe) << c.text;
+    }
+}
+
+// Texts that JUCE's parser reads differently from a simple scan: each hid a deep nesting from
+// the scan while the parser recursed through it and overflowed the stack.
+TEST (BinaryXmlTest, ParserQuirksCannotHideNestingFromTheScreen)
+{
+    const std::string deep = juce::String::repeatedString ("<a>", 200000).toStdString();
+    const std::string overlongLess = "\xC0\xBC"; // '<' in two bytes; JUCE's decoder accepts it
+    std::string overlongDeep;
+    for (int i = 0; i < 200000; ++i)
+        overlongDeep += overlongLess + "a>";
+
+    struct Case
+    {
+        const char* what;
+        std::string text;
+    };
+    const Case cases[] = {
+        { "a '>' inside a processing instruction", "<?p > <x \"?> " + deep + "\" >" },
+        { "a quote inside a comment inside a tag", "<r <!-- \" --> >" + deep + "\"/>" },
+        { "nesting written with overlong '<'", overlongDeep },
+    };
+
+    for (const auto& c : cases)
+    {
+        juce::MemoryOutputStream block;
+        block.writeInt (0x21324356);
+        block.writeInt ((int) c.text.size());
+        block.write (c.text.data(), c.text.size());
+        block.writeByte (0);
+
+        EXPECT_EQ (BinaryXml::read (block.getData(), block.getDataSize()), nullptr) << c.what;
+        EXPECT_EQ (BinaryXml::readText (juce::String::fromUTF8 (c.text.data(), (int) c.text.size())), nullptr)
+            << c.what;
+    }
+}
+
+TEST (BinaryXmlTest, RefusesMoreMarkupThanAnyDocumentOfOursHolds)
+{
+    const auto siblings = [] (int count)
+    { return "<r>" + juce::String::repeatedString ("<p/>", count) + "</r>"; };
+
+    EXPECT_NE (BinaryXml::readText (siblings (BinaryXml::maxMarkupCount - 2)), nullptr);
+    EXPECT_EQ (BinaryXml::readText (siblings (BinaryXml::maxMarkupCount - 1)), nullptr);
+}
+
 TEST (BinaryXmlTest, RefusesBlocksThatAreNotBinaryXml)
 {
     const char notXml[] = "this is not a state block at all";

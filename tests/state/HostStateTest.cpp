@@ -1,6 +1,7 @@
 #include "state/BinaryXml.h"
 
 #include "StateTestSupport.h"
+#include "common/ScopedDeadline.h"
 
 namespace
 {
@@ -106,6 +107,65 @@ TEST_F (HostStateTest, RefusedStatesChangeNothing)
     reject ({}, "empty");
     target.setStateInformation (nullptr, 100);
     EXPECT_EQ (hostState (target), before) << "no data";
+}
+
+// Nested entities that JUCE's parser expands without a limit; before the declaration was refused
+// this froze setStateInformation for good.
+juce::String entityBomb (const juce::String& rootName, const juce::String& body)
+{
+    return "<!DOCTYPE " + rootName + " [ <!ENTITY e0 \"AAAA\" > "
+           "<!ENTITY e1 \"&e0;&e0;&e0;&e0;&e0;&e0;&e0;&e0;&e0;&e0;\" > ]>" + body;
+}
+
+// JUCE's binary XML form around a text that JUCE itself must not be asked to parse.
+juce::MemoryBlock binaryXmlOf (const juce::String& text)
+{
+    juce::MemoryOutputStream out;
+    out.writeInt (0x21324356);
+    out.writeInt ((int) text.getNumBytesAsUTF8());
+    out << text;
+    out.writeByte (0);
+    return out.getMemoryBlock();
+}
+
+TEST_F (HostStateTest, DocumentTypeDeclarationsAreRefusedWhereverXmlIsRead)
+{
+    const auto hostBlock = binaryXmlOf (entityBomb ("zorvathState", R"(<zorvathState isStateA="&e1;"/>)"));
+    ASSERT_EQ (hostBlock.getSize(), 145u);
+    const auto slotBlock = binaryXmlOf (
+        entityBomb ("zorvathParams", R"(<zorvathParams><PARAM id="big" value="&e1;"/></zorvathParams>)"));
+    const auto before = hostState (target);
+
+    {
+        const ScopedDeadline deadline (std::chrono::seconds (20), "restoring a host state with a DTD");
+        target.setStateInformation (hostBlock.getData(), (int) hostBlock.getSize());
+    }
+    EXPECT_EQ (hostState (target), before) << "as the host state";
+
+    {
+        const ScopedDeadline deadline (std::chrono::seconds (20), "restoring slot blocks with a DTD");
+        auto xml = sourceXml();
+        for (auto* slot : { xml->getChildByName ("STATE_A"), xml->getChildByName ("STATE_B") })
+            slot->getFirstChildElement()->setText (slotBlock.toBase64Encoding());
+        restore (*xml);
+    }
+    EXPECT_EQ (hostState (target), before) << "inside both slot blocks";
+
+    {
+        const ScopedDeadline deadline (std::chrono::seconds (20), "pasting a slot block with a DTD");
+        EXPECT_FALSE (target.isValidStateBlock (slotBlock));
+        EXPECT_FALSE (target.storeStateSlotBlock (1, slotBlock));
+    }
+    EXPECT_EQ (hostState (target), before) << "pasted into a slot";
+
+    {
+        const ScopedDeadline deadline (std::chrono::seconds (20), "loading a preset with a DTD");
+        const auto file = target.presetStore->getPresetsRoot().getChildFile ("User/Entities.zix");
+        ASSERT_TRUE (file.replaceWithText (entityBomb (
+            "zorvathParams", R"(<zorvathParams><PARAM id="inputGain" value="&e1;"/></zorvathParams>)")));
+        EXPECT_FALSE (loadPresetFile (*target.presetStore, file));
+    }
+    EXPECT_EQ (hostState (target), before) << "as a preset file";
 }
 
 TEST_F (HostStateTest, ASlotThatDoesNotLoadBecomesACopyOfTheOther)

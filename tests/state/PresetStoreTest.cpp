@@ -176,6 +176,9 @@ TEST_F (PresetStoreTest, RefusesBrokenFilesWithoutChangingAnything)
         { "empty", "" },
         { "entity", "<!DOCTYPE zorvathParams [<!ENTITY v \"-12\">]>"
                     "<zorvathParams><PARAM id=\"inputGain\" value=\"&v;\"/></zorvathParams>" },
+        // Small enough to be read, deep enough to exhaust the stack of a recursive parser.
+        { "deep nesting", paramsFile ("zorvathPreset", juce::String::repeatedString ("<a>", 140000) +
+                                                           juce::String::repeatedString ("</a>", 140000)) },
     };
 
     for (const auto& c : cases)
