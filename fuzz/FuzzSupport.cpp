@@ -10,6 +10,7 @@ namespace FuzzSupport
 namespace
 {
 std::string homeFolder;
+juce::ScopedJuceInitialiser_GUI* juceInitialiser = nullptr;
 
 void removeHomeFolder()
 {
@@ -39,8 +40,15 @@ juce::String describe (const juce::MemoryBlock& state)
 
 const juce::MemoryBlock& pristineState()
 {
-    // Taken once, right after the processor was built and prepared as a host would.
-    static const juce::MemoryBlock state = hostState (processor());
+    // The state of a processor built and prepared as a host would, once restored: a restore
+    // gives both slots a baseline, so only from then on does the state restore itself exactly.
+    static const juce::MemoryBlock state = []
+    {
+        auto& p = processor();
+        setHostState (p, hostState (p));
+        runPendingMessageThreadWork (p);
+        return hostState (p);
+    }();
     return state;
 }
 } // namespace
@@ -58,7 +66,7 @@ void initialise()
     std::atexit (removeHomeFolder);
 
     // Kept for the whole process: the processor and JUCE's singletons outlive every input.
-    new juce::ScopedJuceInitialiser_GUI();
+    juceInitialiser = new juce::ScopedJuceInitialiser_GUI();
 }
 
 juce::File scratchFolder()

@@ -90,12 +90,20 @@ void requirePlantedFilesKept()
                  juce::String ("the sync deleted or changed ") + file.path);
 }
 
+const char* embeddedPreset (const juce::String& fileName, int& size)
+{
+    for (int i = 0; i < EmbeddedResources::getNumResources(); ++i)
+        if (fileName == EmbeddedResources::getFileName (i))
+            return findEmbeddedResource (EmbeddedResources::getIdentifier (i), size);
+    fail ("no embedded preset named " + fileName);
+}
+
 void requireShippedPresetsInPlace()
 {
     for (const auto& entry : manifest())
     {
         int size = 0;
-        const auto* data = findEmbeddedResource (entry.fileName.toRawUTF8(), size);
+        const auto* data = embeddedPreset (entry.fileName, size);
         juce::MemoryBlock content;
         require (store().getPresetsRoot().getChildFile (entry.relativePath).loadFileAsData (content)
                      && content.matches (data, (size_t) size),

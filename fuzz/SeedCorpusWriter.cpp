@@ -73,7 +73,7 @@ private:
             copyInto ("preset-file", root.getChildFile (entry.relativePath));
 
         const auto marker = root.getChildFile (FactoryPresets::markerFileName);
-        copyInto ("marker-file", marker);
+        write ("marker-file", "installed.txt", marker.loadFileAsString().toRawUTF8());
         // A marker written by an older version that shipped one more preset.
         write ("marker-file", "one-preset-dropped.txt",
                (marker.loadFileAsString() + "Factory/Old.zix\n").toRawUTF8());
