@@ -1,5 +1,7 @@
 #include "state/SlotXmlChecks.h"
 
+#include "engine/ParameterIds.h"
+#include "state/BinaryXml.h"
 #include "state/ParamTreeHelpers.h"
 
 #include <cmath>
@@ -202,4 +204,19 @@ bool parseBaselineNumber (const juce::String& text, double& out)
 
     out = value;
     return true;
+}
+
+juce::ValueTree readCheckedSlotBlock (const juce::MemoryBlock& block,
+                                      juce::AudioProcessorValueTreeState& state)
+{
+    const auto xml = BinaryXml::read (block);
+    if (xml == nullptr || !validateSlotXml (*xml, state, nullptr, 0, {}))
+        return {};
+
+    auto tree = juce::ValueTree::fromXml (*xml);
+    if (!sanitiseParamList (tree, state, juce::StringArray{ParameterIds::bypassOn}))
+        return {};
+
+    stripBypassAndActiveFlag (tree);
+    return tree;
 }
