@@ -5,6 +5,7 @@
 #include "engine/PreciseTanhDetail.h"
 #include "engine/StaggeredBiquadPair.h"
 #include "engine/StaggeredBiquadChain.h"
+#include "engine/VectorPortability.h"
 
 #include <cmath>
 #include <limits>
@@ -233,12 +234,12 @@ void loadTile (Lanes* x, const float* left, const float* right, int n, float gai
         {
             const Stereo l = guardFour (loadFour (left + i)) * gain;
             const Stereo r = guardFour (loadFour (right + i)) * gain;
-            const Stereo low = __builtin_shuffle (l, r, Mask { 0, 4, 1, 5 });
-            const Stereo high = __builtin_shuffle (l, r, Mask { 2, 6, 3, 7 });
-            x[i] = __builtin_shuffle (low, zero, Mask { 0, 1, 4, 5 });
-            x[i + 1] = __builtin_shuffle (low, zero, Mask { 2, 3, 4, 5 });
-            x[i + 2] = __builtin_shuffle (high, zero, Mask { 0, 1, 4, 5 });
-            x[i + 3] = __builtin_shuffle (high, zero, Mask { 2, 3, 4, 5 });
+            const Stereo low = VectorLanes::shuffle<0, 4, 1, 5> (l, r);
+            const Stereo high = VectorLanes::shuffle<2, 6, 3, 7> (l, r);
+            x[i] = VectorLanes::shuffle<0, 1, 4, 5> (low, zero);
+            x[i + 1] = VectorLanes::shuffle<2, 3, 4, 5> (low, zero);
+            x[i + 2] = VectorLanes::shuffle<0, 1, 4, 5> (high, zero);
+            x[i + 3] = VectorLanes::shuffle<2, 3, 4, 5> (high, zero);
         }
     }
     for (; i < n; ++i)
@@ -253,10 +254,10 @@ void storeTile (const Lanes* x, float* left, float* right, int n, float gain) no
     {
         for (; i + 3 < n; i += 4)
         {
-            const Stereo first = __builtin_shuffle (x[i], x[i + 1], Mask { 0, 1, 4, 5 });
-            const Stereo second = __builtin_shuffle (x[i + 2], x[i + 3], Mask { 0, 1, 4, 5 });
-            storeFour (left + i, gain * __builtin_shuffle (first, second, Mask { 0, 2, 4, 6 }));
-            storeFour (right + i, gain * __builtin_shuffle (first, second, Mask { 1, 3, 5, 7 }));
+            const Stereo first = VectorLanes::shuffle<0, 1, 4, 5> (x[i], x[i + 1]);
+            const Stereo second = VectorLanes::shuffle<0, 1, 4, 5> (x[i + 2], x[i + 3]);
+            storeFour (left + i, gain * VectorLanes::shuffle<0, 2, 4, 6> (first, second));
+            storeFour (right + i, gain * VectorLanes::shuffle<1, 3, 5, 7> (first, second));
         }
     }
     for (; i < n; ++i)

@@ -3,6 +3,7 @@
 #pragma GCC diagnostic ignored "-Wpsabi"
 
 #include "engine/StaggeredBiquadChain.h"
+#include "engine/VectorPortability.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -18,30 +19,30 @@ using RegisterSet = StaggeredBiquadChain::RegisterSet;
 // Lanes 0 and 1 of a, then lanes 0 and 1 of b.
 __attribute__ ((always_inline)) inline Stereo lowHalves (Stereo a, Stereo b) noexcept
 {
-    return __builtin_shuffle (a, b, Lanes { 0, 1, 4, 5 });
+    return VectorLanes::shuffle<0, 1, 4, 5> (a, b);
 }
 
 // Lanes 2 and 3 of a, then lanes 0 and 1 of b.
 __attribute__ ((always_inline)) inline Stereo highThenLow (Stereo a, Stereo b) noexcept
 {
-    return __builtin_shuffle (a, b, Lanes { 2, 3, 4, 5 });
+    return VectorLanes::shuffle<2, 3, 4, 5> (a, b);
 }
 
 Registers joined (const FilterPair::Biquad& a, const FilterPair::Biquad& b) noexcept
 {
-    return { { lowHalves (a.b0, b.b0), lowHalves (a.b1, b.b1), lowHalves (a.b2, b.b2), lowHalves (a.a1, b.a1),
-               lowHalves (a.a2, b.a2), lowHalves (a.s1, b.s1), lowHalves (a.s2, b.s2) } };
+    return {{lowHalves (a.b0, b.b0), lowHalves (a.b1, b.b1), lowHalves (a.b2, b.b2), lowHalves (a.a1, b.a1),
+             lowHalves (a.a2, b.a2), lowHalves (a.s1, b.s1), lowHalves (a.s2, b.s2)}};
 }
 
 Registers alone (const FilterPair::Biquad& a) noexcept
 {
-    return { { a.b0, a.b1, a.b2, a.a1, a.a2, a.s1, a.s2 } };
+    return {{a.b0, a.b1, a.b2, a.a1, a.a2, a.s1, a.s2}};
 }
 
 // Step t runs filter k on frame t - k: only lanes whose frame lies inside the block may move on.
 __attribute__ ((always_inline)) inline Lanes lanesInBlock (int t, int n, int firstFilter, bool last) noexcept
 {
-    const Lanes frame = t - (firstFilter + (last ? Lanes {} : Lanes { 0, 0, 1, 1 }));
+    const Lanes frame = t - (firstFilter + (last ? Lanes{} : Lanes{0, 0, 1, 1}));
     return (frame >= 0) & (frame < n);
 }
 
@@ -55,7 +56,7 @@ struct Chain
     static constexpr int lag = 2 * ((int)numRegisters - 1); // frames between input and output
 
     RegisterSet r;
-    Stereo y[numRegisters] {};
+    Stereo y[numRegisters]{};
     Stereo frontGain, bandGains;
 
     // One step: x from the frame and the previous outputs, then each register moves as move
@@ -64,9 +65,9 @@ struct Chain
     template <typename Move>
     __attribute__ ((always_inline)) Stereo advance (Stereo frame, Move move) noexcept
     {
-        const Stereo zero {};
+        const Stereo zero{};
         Stereo x[numRegisters];
-        Stereo front {};
+        Stereo front{};
         if constexpr (withFront)
         {
             x[0] = lowHalves (frame, y[0]);
@@ -86,7 +87,8 @@ struct Chain
     // Filling the stagger (draining = false, step j) or draining it (step n + j), on a block of
     // at least lag frames: which filters have a frame inside the block is known at compile time.
     template <int j, bool draining>
-    __attribute__ ((always_inline)) void edgeStep (Stereo frame, Stereo* frontOut, Stereo* out, int n) noexcept
+    __attribute__ ((always_inline)) void edgeStep (Stereo frame, Stereo* frontOut, Stereo* out,
+                                                   int n) noexcept
     {
         const auto move = [] (std::size_t k, Registers& f, Stereo x, Stereo previous)
         {
@@ -97,9 +99,9 @@ struct Chain
             if (firstMoves && secondMoves)
                 return f.step (x);
             if (firstMoves)
-                return f.stepWhere (x, Lanes { -1, -1, 0, 0 });
+                return f.stepWhere (x, Lanes{-1, -1, 0, 0});
             if (secondMoves)
-                return f.stepWhere (x, Lanes { 0, 0, -1, -1 });
+                return f.stepWhere (x, Lanes{0, 0, -1, -1});
             return previous;
         };
         const Stereo front = advance (frame, move);
@@ -118,15 +120,17 @@ struct Chain
     }
 
     template <std::size_t... j>
-    __attribute__ ((always_inline)) void drain (Stereo* frontOut, Stereo* out, int n, std::index_sequence<j...>) noexcept
+    __attribute__ ((always_inline)) void drain (Stereo* frontOut, Stereo* out, int n,
+                                                std::index_sequence<j...>) noexcept
     {
-        (edgeStep<(int)j, true> (Stereo {}, frontOut, out, n), ...);
+        (edgeStep<(int)j, true> (Stereo{}, frontOut, out, n), ...);
     }
 
     // A block shorter than the stagger: each step works out which lanes have a frame inside it.
-    __attribute__ ((always_inline)) void runShort (const Stereo* in, Stereo* frontOut, Stereo* out, int n) noexcept
+    __attribute__ ((always_inline)) void runShort (const Stereo* in, Stereo* frontOut, Stereo* out,
+                                                   int n) noexcept
     {
-        const Stereo zero {};
+        const Stereo zero{};
         for (int t = 0; t < n + lag; ++t)
         {
             const auto move = [t, n] (std::size_t k, Registers& f, Stereo x, Stereo)
@@ -159,6 +163,30 @@ struct Chain
         drain (frontOut, out, n, std::make_index_sequence<(std::size_t)lag>());
     }
 };
+
+// A free function: Clang does not link clones of member functions declared without them.
+ZORVATH_CLONES_FOR_AVX2 void runStaggeredChain (RegisterSet& filters, int numPairs, const Stereo* in,
+                                                Stereo* frontOut, Stereo* out, int n,
+                                                StaggeredBiquadChain::Gains gains) noexcept
+{
+    if (n <= 0)
+        return;
+
+    // Multiplying by 1 changes nothing: lanes that need no gain pass unchanged.
+    const Stereo bandGains{gains.first, gains.first, gains.second, gains.second};
+    if (numPairs == 7)
+    {
+        Chain<true> chain{filters, {}, Stereo{gains.front, gains.front, 1.0f, 1.0f}, bandGains};
+        chain.run (in, frontOut, out, n);
+        filters = chain.r;
+    }
+    else
+    {
+        Chain<false> chain{filters, {}, Stereo{}, bandGains};
+        chain.run (in, frontOut, out, n);
+        filters = chain.r;
+    }
+}
 } // namespace
 
 StaggeredBiquadChain::StaggeredBiquadChain (const Band& band) noexcept
@@ -168,7 +196,7 @@ StaggeredBiquadChain::StaggeredBiquadChain (const Band& band) noexcept
 
 StaggeredBiquadChain::StaggeredBiquadChain (const FrontPair& front, const Band& band) noexcept
 {
-    const FilterPair* all[] { front[0], front[1], band[0], band[1], band[2], band[3], band[4] };
+    const FilterPair* all[]{front[0], front[1], band[0], band[1], band[2], band[3], band[4]};
     load (all, 7);
 }
 
@@ -188,32 +216,16 @@ StaggeredBiquadChain::~StaggeredBiquadChain()
     {
         const auto& r = filters[(size_t)k / 2];
         const int lane = 2 * (k % 2);
-        pairs[(size_t)k]->biquad.s1 = Stereo { r.s1[lane], r.s1[lane + 1], 0.0f, 0.0f };
-        pairs[(size_t)k]->biquad.s2 = Stereo { r.s2[lane], r.s2[lane + 1], 0.0f, 0.0f };
+        pairs[(size_t)k]->biquad.s1 = Stereo{r.s1[lane], r.s1[lane + 1], 0.0f, 0.0f};
+        pairs[(size_t)k]->biquad.s2 = Stereo{r.s2[lane], r.s2[lane + 1], 0.0f, 0.0f};
     }
     const auto& last = filters[(size_t)numPairs / 2];
     pairs[(size_t)numPairs - 1]->biquad.s1 = last.s1;
     pairs[(size_t)numPairs - 1]->biquad.s2 = last.s2;
 }
 
-__attribute__ ((target_clones ("avx2", "default"))) void
-    StaggeredBiquadChain::process (const Stereo* in, Stereo* frontOut, Stereo* out, int n, Gains gains) noexcept
+void StaggeredBiquadChain::process (const Stereo* in, Stereo* frontOut, Stereo* out, int n,
+                                    Gains gains) noexcept
 {
-    if (n <= 0)
-        return;
-
-    // Multiplying by 1 changes nothing: lanes that need no gain pass unchanged.
-    const Stereo bandGains { gains.first, gains.first, gains.second, gains.second };
-    if (numPairs == 7)
-    {
-        Chain<true> chain { filters, {}, Stereo { gains.front, gains.front, 1.0f, 1.0f }, bandGains };
-        chain.run (in, frontOut, out, n);
-        filters = chain.r;
-    }
-    else
-    {
-        Chain<false> chain { filters, {}, Stereo {}, bandGains };
-        chain.run (in, frontOut, out, n);
-        filters = chain.r;
-    }
+    runStaggeredChain (filters, numPairs, in, frontOut, out, n, gains);
 }

@@ -12,8 +12,8 @@
 namespace
 {
 thread_local bool watching = false;
-std::atomic<int> allocations { 0 };
-std::atomic<int> locks { 0 };
+std::atomic<int> allocations{0};
+std::atomic<int> locks{0};
 
 void noteAllocation() noexcept
 {
@@ -56,7 +56,8 @@ extern "C"
     int pthread_mutex_lock (pthread_mutex_t* mutex)
     {
         noteLock();
-        static const auto next = reinterpret_cast<int (*) (pthread_mutex_t*)> (dlsym (RTLD_NEXT, "pthread_mutex_lock"));
+        static const auto next =
+            reinterpret_cast<int (*) (pthread_mutex_t*)> (dlsym (RTLD_NEXT, "pthread_mutex_lock"));
         return next (mutex);
     }
 
@@ -173,8 +174,9 @@ TEST (RealtimeSafetyTest, HooksSeeAllocationsAndLocks)
     int seenLocks = 0;
     {
         Watch watch;
-        auto* p = new int (3);
-        delete p;
+        // Called directly: a compiler may drop a new-expression whose result goes unused.
+        void* p = ::operator new (sizeof (int));
+        ::operator delete (p);
         juce::CriticalSection lock;
         const juce::ScopedLock held (lock);
         seenAllocations = allocations.load();
