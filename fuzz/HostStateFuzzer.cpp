@@ -2,6 +2,8 @@
 // must be in range, both slots usable, and the state must survive a write-read round trip.
 #include "FuzzSupport.h"
 
+#include "state/BinaryXml.h"
+
 #include <cstring>
 #include <random>
 
@@ -11,30 +13,13 @@ namespace
 {
 using namespace FuzzSupport;
 
-// The mutator parses what the fuzzer made, outside the time limit of an input: only documents
-// without a DTD and with few elements, so that a hostile one cannot hang or overflow it here.
-bool safeToParse (const void* data, size_t size)
-{
-    const auto* bytes = static_cast<const char*> (data);
-    int tags = 0;
-    for (size_t i = 0; i < size; ++i)
-    {
-        if (bytes[i] != '<')
-            continue;
-        if (++tags > 256 || (i + 1 < size && bytes[i + 1] == '!'))
-            return false;
-    }
-    return tags > 0;
-}
-
 // The slot blocks sit base-64 encoded inside the state, out of reach of byte mutations: half
 // of the time, mutate the XML text of one of them and wrap it up again.
 juce::MemoryBlock mutateBlockText (const juce::MemoryBlock& block, size_t room)
 {
-    if (! safeToParse (block.getData(), block.getSize()))
-        return {};
-
-    const auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
+    // Parsed through the product's screen: JUCE's parser alone can hang, overflow its stack or
+    // read past the end on what the fuzzer makes, and the mutator runs outside any time limit.
+    const auto xml = BinaryXml::read (block);
     if (xml == nullptr)
         return {};
 
@@ -55,10 +40,7 @@ juce::MemoryBlock mutateBlockText (const juce::MemoryBlock& block, size_t room)
 
 size_t mutateSlotBlock (std::uint8_t* data, size_t size, size_t maxSize, unsigned int seed)
 {
-    if (! safeToParse (data, size))
-        return 0;
-
-    const auto state = juce::AudioProcessor::getXmlFromBinary (data, (int) size);
+    const auto state = BinaryXml::read (data, size);
     if (state == nullptr)
         return 0;
 
