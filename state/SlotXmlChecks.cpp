@@ -119,6 +119,22 @@ bool matchesNumberGrammar (const juce::String& text)
     return pos == text.length();
 }
 
+// JUCE's reader keeps the exponent in an int and overflows on a long one (undefined behaviour).
+// Past five digits every exponent gives zero or infinity alike, so a longer one is cut to 99999.
+juce::String withBoundedExponent (const juce::String& number)
+{
+    const int marker = number.indexOfAnyOf ("eE");
+    if (marker < 0)
+        return number;
+
+    auto digitsStart = marker + 1;
+    if (number[digitsStart] == '+' || number[digitsStart] == '-')
+        ++digitsStart;
+    if (number.substring (digitsStart).trimCharactersAtStart ("0").length() <= 5)
+        return number;
+    return number.substring (0, digitsStart) + "99999";
+}
+
 bool isExcludedOrSeen (const juce::String& id, const juce::StringArray& excludedIds,
                        const juce::StringArray& seen)
 {
@@ -198,7 +214,7 @@ bool parseBaselineNumber (const juce::String& text, double& out)
     if (!matchesNumberGrammar (trimmed))
         return false;
 
-    const double value = trimmed.getDoubleValue();
+    const double value = withBoundedExponent (trimmed).getDoubleValue();
     if (!std::isfinite (value))
         return false;
 
