@@ -65,6 +65,46 @@ bool holdsMarkupDeclaration (const char* text, std::size_t length)
     return false;
 }
 
+// A processing instruction inside an element: JUCE's parser skips it as white space, then rolls
+// back to read the text behind it as content, meets it again and never ends. Ours only ever
+// stand before the root element (the XML declaration).
+bool holdsProcessingInstructionAfterRoot (const char* text, std::size_t length)
+{
+    std::size_t pos = 0;
+    for (;;)
+    {
+        while (pos < length && text[pos] != '<')
+            ++pos;
+        if (startsWith (text, length, pos, "<?"))
+            pos = skipPast (text, length, pos + 2, "?>");
+        else if (startsWith (text, length, pos, "<!--"))
+            pos = skipPast (text, length, pos + 4, "-->");
+        else
+            break;
+    }
+
+    for (; pos + 1 < length; ++pos)
+        if (text[pos] == '<' && text[pos + 1] == '?')
+            return true;
+    return false;
+}
+
+// The characters of text as JUCE's parser decodes them, written out as well-formed UTF-8.
+// JUCE's own conversions cannot be used: on malformed UTF-8 they count one length and copy
+// another, and write past the end of their buffer.
+juce::String decodedAsParserSeesIt (const juce::String& text)
+{
+    juce::MemoryOutputStream out;
+    for (auto p = text.getCharPointer();;)
+    {
+        const auto c = p.getAndAdvance();
+        if (c == 0)
+            break;
+        out.appendUTF8Char (c);
+    }
+    return out.toUTF8();
+}
+
 std::size_t countOf (char wanted, const char* text, std::size_t length)
 {
     return static_cast<std::size_t> (std::count (text, text + length, wanted));
@@ -87,7 +127,8 @@ namespace BinaryXml
 {
 bool isSafeToParse (const char* text, std::size_t length)
 {
-    return !holdsMarkupDeclaration (text, length) && countOf ('<', text, length) <= maxMarkupCount &&
+    return !holdsMarkupDeclaration (text, length) && !holdsProcessingInstructionAfterRoot (text, length) &&
+           countOf ('<', text, length) <= maxMarkupCount &&
            nestingDepth (text, length, maxNestingDepth) <= maxNestingDepth;
 }
 
@@ -164,7 +205,7 @@ std::unique_ptr<juce::XmlElement> readText (const juce::String& text)
 {
     // Re-encoded from the decoded characters, so the screen sees the very characters the parser
     // will: JUCE's decoder accepts overlong forms, in which a '<' need not look like one.
-    const juce::String canonical (text.toUTF32());
+    const auto canonical = decodedAsParserSeesIt (text);
     if (!isSafeToParse (canonical.toRawUTF8(), canonical.getNumBytesAsUTF8()))
         return {};
     return parseScreened (canonical);

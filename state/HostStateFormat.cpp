@@ -1,6 +1,5 @@
 #include "state/HostStateFormat.h"
 
-#include "state/BinaryXml.h"
 #include "state/HostStateFormatDetail.h"
 #include "state/ParamTreeHelpers.h"
 #include "state/SlotXmlChecks.h"
@@ -39,16 +38,7 @@ juce::ValueTree loadSlotTree (const juce::XmlElement* element, juce::AudioProces
     if (!HostStateFormat::Detail::decodeBase64Block (element->getAllSubText(), block))
         return {};
 
-    const auto xml = BinaryXml::read (block);
-    if (xml == nullptr || !validateSlotXml (*xml, state, nullptr, 0, {}))
-        return {};
-
-    auto tree = juce::ValueTree::fromXml (*xml);
-    if (!sanitiseParamList (tree, state, juce::StringArray{ParameterIds::bypassOn}))
-        return {};
-
-    stripBypassAndActiveFlag (tree);
-    return tree;
+    return readCheckedSlotBlock (block, state);
 }
 
 juce::String readPresetKey (const juce::XmlElement& ui, const juce::String& letter)

@@ -1,5 +1,7 @@
 #include "state/SlotXmlChecks.h"
 
+#include "engine/ParameterIds.h"
+#include "state/BinaryXml.h"
 #include "state/ParamTreeHelpers.h"
 
 #include <cmath>
@@ -117,6 +119,22 @@ bool matchesNumberGrammar (const juce::String& text)
     return pos == text.length();
 }
 
+// JUCE's reader keeps the exponent in an int and overflows on a long one (undefined behaviour).
+// Past five digits every exponent gives zero or infinity alike, so a longer one is cut to 99999.
+juce::String withBoundedExponent (const juce::String& number)
+{
+    const int marker = number.indexOfAnyOf ("eE");
+    if (marker < 0)
+        return number;
+
+    auto digitsStart = marker + 1;
+    if (number[digitsStart] == '+' || number[digitsStart] == '-')
+        ++digitsStart;
+    if (number.substring (digitsStart).trimCharactersAtStart ("0").length() <= 5)
+        return number;
+    return number.substring (0, digitsStart) + "99999";
+}
+
 bool isExcludedOrSeen (const juce::String& id, const juce::StringArray& excludedIds,
                        const juce::StringArray& seen)
 {
@@ -196,10 +214,25 @@ bool parseBaselineNumber (const juce::String& text, double& out)
     if (!matchesNumberGrammar (trimmed))
         return false;
 
-    const double value = trimmed.getDoubleValue();
+    const double value = withBoundedExponent (trimmed).getDoubleValue();
     if (!std::isfinite (value))
         return false;
 
     out = value;
     return true;
+}
+
+juce::ValueTree readCheckedSlotBlock (const juce::MemoryBlock& block,
+                                      juce::AudioProcessorValueTreeState& state)
+{
+    const auto xml = BinaryXml::read (block);
+    if (xml == nullptr || !validateSlotXml (*xml, state, nullptr, 0, {}))
+        return {};
+
+    auto tree = juce::ValueTree::fromXml (*xml);
+    if (!sanitiseParamList (tree, state, juce::StringArray{ParameterIds::bypassOn}))
+        return {};
+
+    stripBypassAndActiveFlag (tree);
+    return tree;
 }

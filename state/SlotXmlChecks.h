@@ -17,6 +17,11 @@ bool validateSlotXml (const juce::XmlElement& xml, juce::AudioProcessorValueTree
 bool sanitiseParamList (juce::ValueTree& tree, juce::AudioProcessorValueTreeState& state,
                         const juce::StringArray& excludedIds);
 
+// The parameter tree of a slot block (JUCE binary XML) that passes every check a restored host
+// state makes, sanitised and without the bypass; an invalid tree when the block is refused.
+juce::ValueTree readCheckedSlotBlock (const juce::MemoryBlock& block,
+                                      juce::AudioProcessorValueTreeState& state);
+
 // Strict decimal number: optional sign, digits with an optional point, optional exponent, blanks
 // around allowed, nothing else. Non-finite results ("nan", "inf", 1e999) are refused.
 bool parseBaselineNumber (const juce::String& text, double& out);

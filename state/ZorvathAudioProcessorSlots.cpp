@@ -8,19 +8,6 @@
 
 namespace
 {
-// A slot block must only carry numbers: anything else would reach the parameters as 0 or NaN.
-bool allParamValuesAreNumbers (const juce::ValueTree& tree)
-{
-    for (const auto& child : tree)
-    {
-        double value = 0.0;
-        if (child.getType() == ParamTree::paramType &&
-            !parseBaselineNumber (child.getProperty (ParamTree::valueProperty).toString(), value))
-            return false;
-    }
-    return true;
-}
-
 void switchToSlot (ZorvathAudioProcessor& processor, int target)
 {
     const juce::ScopedLock state (processor.stateLock);
@@ -126,11 +113,13 @@ bool ZorvathAudioProcessor::storeStateSlotBlock (int slot, const juce::MemoryBlo
     if (!isValidStateBlock (block))
         return false;
 
-    auto tree = decodeStateBlock (block);
-    if (tree.getType() != valueTreeState.state.getType() || !allParamValuesAreNumbers (tree))
+    // A pasted block is outside input: it must pass the checks of a restored host state and is
+    // stored as a restore would clean it. A block the restore refuses would otherwise be lost,
+    // with its slot, the next time the project is opened.
+    const auto tree = readCheckedSlotBlock (block, valueTreeState);
+    if (!tree.isValid())
         return false;
 
-    ::stripBypassAndActiveFlag (tree);
     auto cleaned = encodeStateBlock (tree);
     if (cleaned.isEmpty())
         return false;

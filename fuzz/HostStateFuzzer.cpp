@@ -1,0 +1,103 @@
+// A host state as a project hands it to setStateInformation. After any input the parameters
+// must be in range, both slots usable, and the state must survive a write-read round trip.
+#include "FuzzSupport.h"
+
+#include "state/BinaryXml.h"
+
+#include <cstring>
+#include <random>
+
+extern "C" size_t LLVMFuzzerMutate (std::uint8_t* data, size_t size, size_t maxSize);
+
+namespace
+{
+using namespace FuzzSupport;
+
+// The slot blocks sit base-64 encoded inside the state, out of reach of byte mutations: half
+// of the time, mutate the XML text of one of them and wrap it up again.
+juce::MemoryBlock mutateBlockText (const juce::MemoryBlock& block, size_t room)
+{
+    // Parsed through the product's screen: JUCE's parser alone can hang, overflow its stack or
+    // read past the end on what the fuzzer makes, and the mutator runs outside any time limit.
+    const auto xml = BinaryXml::read (block);
+    if (xml == nullptr)
+        return {};
+
+    auto text = xml->toString (juce::XmlElement::TextFormat().withoutHeader().singleLine());
+    std::vector<std::uint8_t> bytes (text.toRawUTF8(), text.toRawUTF8() + text.getNumBytesAsUTF8());
+    const auto size = bytes.size();
+    bytes.resize (size + room);
+    bytes.resize (LLVMFuzzerMutate (bytes.data(), size, bytes.size()));
+
+    // JUCE's binary XML: magic number, text length, the text and a terminating zero.
+    juce::MemoryOutputStream out;
+    out.writeInt (0x21324356);
+    out.writeInt ((int) bytes.size() + 1);
+    out.write (bytes.data(), bytes.size());
+    out.writeByte (0);
+    return out.getMemoryBlock();
+}
+
+size_t mutateSlotBlock (std::uint8_t* data, size_t size, size_t maxSize, unsigned int seed)
+{
+    const auto state = BinaryXml::read (data, size);
+    if (state == nullptr)
+        return 0;
+
+    juce::Array<juce::XmlElement*> slots;
+    for (auto* child : state->getChildIterator())
+        if (child->getTagName().startsWithIgnoreCase ("STATE_"))
+            slots.add (child);
+    if (slots.isEmpty())
+        return 0;
+
+    auto* slot = slots[(int) (seed % (unsigned int) slots.size())];
+    juce::MemoryBlock block;
+    if (! block.fromBase64Encoding (slot->getAllSubText().trim()))
+        return 0;
+
+    const auto mutated = mutateBlockText (block, 256);
+    if (mutated.isEmpty())
+        return 0;
+
+    slot->deleteAllChildElements();
+    slot->addTextElement (mutated.toBase64Encoding());
+    juce::MemoryBlock result;
+    juce::AudioProcessor::copyXmlToBinary (*state, result);
+    if (result.getSize() > maxSize)
+        return 0;
+
+    std::memcpy (data, result.getData(), result.getSize());
+    return result.getSize();
+}
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize (int*, char***)
+{
+    initialise();
+    return 0;
+}
+
+extern "C" size_t LLVMFuzzerCustomMutator (std::uint8_t* data, size_t size, size_t maxSize, unsigned int seed)
+{
+    if ((seed & 1) != 0)
+        if (const auto mutatedSize = mutateSlotBlock (data, size, maxSize, seed >> 1); mutatedSize > 0)
+            return mutatedSize;
+
+    return LLVMFuzzerMutate (data, size, maxSize);
+}
+
+extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
+{
+    auto& p = processor();
+    resetToPristine (p);
+
+    p.setStateInformation (data, (int) juce::jmin (size, (size_t) std::numeric_limits<int>::max()));
+    runPendingMessageThreadWork (p);
+
+    requireParametersInRange (p);
+    requireSlotsUsable (p);
+    requireHostStateRoundTrip (p);
+    requireParametersInRange (p);
+    return 0;
+}
