@@ -14,14 +14,14 @@ juce::ScopedJuceInitialiser_GUI* juceInitialiser = nullptr;
 
 void removeHomeFolder()
 {
-    if (! homeFolder.empty())
+    if (!homeFolder.empty())
         juce::File (homeFolder).deleteRecursively();
 }
 
 // A host state as readable text, its slot blocks decoded.
 juce::String describe (const juce::MemoryBlock& state)
 {
-    const auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getSize());
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), (int)state.getSize());
     if (xml == nullptr)
         return "(not binary XML)";
 
@@ -31,7 +31,7 @@ juce::String describe (const juce::MemoryBlock& state)
         juce::MemoryBlock block;
         if (child->getTagName().startsWith ("STATE_") && block.fromBase64Encoding (child->getAllSubText()))
         {
-            const auto slot = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
+            const auto slot = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int)block.getSize());
             text << child->getTagName() << ":\n" << (slot != nullptr ? slot->toString() : "(no XML)");
         }
     }
@@ -56,7 +56,8 @@ const juce::MemoryBlock& pristineState()
 void initialise()
 {
     const auto* tmp = std::getenv ("TMPDIR");
-    std::string pattern = std::string (tmp != nullptr && *tmp != 0 ? tmp : "/tmp") + "/zorvath-fuzz-home-XXXXXX";
+    std::string pattern =
+        std::string (tmp != nullptr && *tmp != 0 ? tmp : "/tmp") + "/zorvath-fuzz-home-XXXXXX";
     if (::mkdtemp (pattern.data()) == nullptr)
         fail ("cannot create a home folder");
 
@@ -103,7 +104,7 @@ juce::MemoryBlock hostState (ZorvathAudioProcessor& p)
 
 void setHostState (ZorvathAudioProcessor& p, const juce::MemoryBlock& state)
 {
-    p.setStateInformation (state.getData(), (int) state.getSize());
+    p.setStateInformation (state.getData(), (int)state.getSize());
 }
 
 void resetToPristine (ZorvathAudioProcessor& p)
@@ -139,7 +140,7 @@ void requireSlotsUsable (ZorvathAudioProcessor& p)
         {
             const juce::ScopedLock state (p.stateLock);
             const juce::ScopedLock keys (p.slotKeyLock);
-            require (p.slots[(size_t) slot].presetKey.isNotEmpty(), name + " has an empty key");
+            require (p.slots[(size_t)slot].presetKey.isNotEmpty(), name + " has an empty key");
         }
         std::vector<float> baseline;
         p.getSlotBaseline (slot, baseline);
@@ -157,8 +158,8 @@ void requireHostStateRoundTrip (ZorvathAudioProcessor& p)
     const auto second = hostState (p);
     if (first != second)
     {
-        fail ("host state changed in a write-read round trip\nwritten:\n" + describe (first)
-              + "\nread back and written again:\n" + describe (second));
+        fail ("host state changed in a write-read round trip\nwritten:\n" + describe (first) +
+              "\nread back and written again:\n" + describe (second));
     }
 }
 

@@ -24,7 +24,7 @@ ZorvathAudioProcessor& processor();
 
 inline void require (bool condition, const juce::String& what)
 {
-    if (! condition)
+    if (!condition)
         fail (what);
 }
 

@@ -13,6 +13,24 @@ namespace
 {
 using namespace FuzzSupport;
 
+// JUCE's binary XML: magic number, text length, the text and a terminating zero. Written here
+// rather than by copyXmlToBinary, whose single-line form passes a null line break to the stream
+// when an element follows text, as mutated documents may have.
+juce::MemoryBlock wrapAsBinaryXml (const std::uint8_t* text, size_t size)
+{
+    juce::MemoryOutputStream out;
+    out.writeInt (0x21324356);
+    out.writeInt ((int)size + 1);
+    out.write (text, size);
+    out.writeByte (0);
+    return out.getMemoryBlock();
+}
+
+juce::String asText (const juce::XmlElement& xml)
+{
+    return xml.toString (juce::XmlElement::TextFormat().withoutHeader());
+}
+
 // The slot blocks sit base-64 encoded inside the state, out of reach of byte mutations: half
 // of the time, mutate the XML text of one of them and wrap it up again.
 juce::MemoryBlock mutateBlockText (const juce::MemoryBlock& block, size_t room)
@@ -23,19 +41,12 @@ juce::MemoryBlock mutateBlockText (const juce::MemoryBlock& block, size_t room)
     if (xml == nullptr)
         return {};
 
-    auto text = xml->toString (juce::XmlElement::TextFormat().withoutHeader().singleLine());
+    const auto text = asText (*xml);
     std::vector<std::uint8_t> bytes (text.toRawUTF8(), text.toRawUTF8() + text.getNumBytesAsUTF8());
     const auto size = bytes.size();
     bytes.resize (size + room);
     bytes.resize (LLVMFuzzerMutate (bytes.data(), size, bytes.size()));
-
-    // JUCE's binary XML: magic number, text length, the text and a terminating zero.
-    juce::MemoryOutputStream out;
-    out.writeInt (0x21324356);
-    out.writeInt ((int) bytes.size() + 1);
-    out.write (bytes.data(), bytes.size());
-    out.writeByte (0);
-    return out.getMemoryBlock();
+    return wrapAsBinaryXml (bytes.data(), bytes.size());
 }
 
 size_t mutateSlotBlock (std::uint8_t* data, size_t size, size_t maxSize, unsigned int seed)
@@ -51,9 +62,9 @@ size_t mutateSlotBlock (std::uint8_t* data, size_t size, size_t maxSize, unsigne
     if (slots.isEmpty())
         return 0;
 
-    auto* slot = slots[(int) (seed % (unsigned int) slots.size())];
+    auto* slot = slots[(int)(seed % (unsigned int)slots.size())];
     juce::MemoryBlock block;
-    if (! block.fromBase64Encoding (slot->getAllSubText().trim()))
+    if (!block.fromBase64Encoding (slot->getAllSubText().trim()))
         return 0;
 
     const auto mutated = mutateBlockText (block, 256);
@@ -62,8 +73,9 @@ size_t mutateSlotBlock (std::uint8_t* data, size_t size, size_t maxSize, unsigne
 
     slot->deleteAllChildElements();
     slot->addTextElement (mutated.toBase64Encoding());
-    juce::MemoryBlock result;
-    juce::AudioProcessor::copyXmlToBinary (*state, result);
+    const auto text = asText (*state);
+    const auto result =
+        wrapAsBinaryXml (reinterpret_cast<const std::uint8_t*> (text.toRawUTF8()), text.getNumBytesAsUTF8());
     if (result.getSize() > maxSize)
         return 0;
 
@@ -92,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
     auto& p = processor();
     resetToPristine (p);
 
-    p.setStateInformation (data, (int) juce::jmin (size, (size_t) std::numeric_limits<int>::max()));
+    p.setStateInformation (data, (int)juce::jmin (size, (size_t)std::numeric_limits<int>::max()));
     runPendingMessageThreadWork (p);
 
     requireParametersInRange (p);

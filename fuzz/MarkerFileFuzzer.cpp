@@ -22,20 +22,20 @@ struct PlantedFile
 // A user preset, a hand-made folder, a loose preset, a factory sub-folder and files outside
 // the presets root that links inside it point at.
 constexpr PlantedFile keptFiles[] = {
-    { "Presets/User/Mine.zix", "user preset" },
-    { "Presets/User/Factory/Trap.zix", "user preset in a folder named Factory" },
-    { "Presets/Drums/Kick.zix", "hand-made folder" },
-    { "Presets/Loose.zix", "preset in the root" },
-    { "Presets/Factory/Sub/Deep.zix", "factory sub-folder" },
-    { "Outside/Keep.zix", "outside the root" },
-    { "Outside/Factory/Old.zix", "outside the root" },
+    {"Presets/User/Mine.zix", "user preset"},
+    {"Presets/User/Factory/Trap.zix", "user preset in a folder named Factory"},
+    {"Presets/Drums/Kick.zix", "hand-made folder"},
+    {"Presets/Loose.zix", "preset in the root"},
+    {"Presets/Factory/Sub/Deep.zix", "factory sub-folder"},
+    {"Outside/Keep.zix", "outside the root"},
+    {"Outside/Factory/Old.zix", "outside the root"},
 };
 
 // Links inside the root: to a folder outside, and a factory file that is a link to a file outside.
 constexpr PlantedFile links[] = {
-    { "Presets/Linked", "../Outside" },
-    { "Presets/Factory/Escape", "../../Outside" },
-    { "Presets/Factory/Link.zix", "../../Outside/Keep.zix" },
+    {"Presets/Linked", "../Outside"},
+    {"Presets/Factory/Escape", "../../Outside"},
+    {"Presets/Factory/Link.zix", "../../Outside/Keep.zix"},
 };
 
 juce::File scratch (const char* path)
@@ -75,7 +75,7 @@ void plant()
     for (const auto& link : links)
     {
         const auto f = scratch (link.path);
-        if (! f.isSymbolicLink())
+        if (!f.isSymbolicLink())
             require (::symlink (link.content, f.getFullPathName().toRawUTF8()) == 0,
                      juce::String ("cannot plant the link ") + link.path);
     }
@@ -105,8 +105,8 @@ void requireShippedPresetsInPlace()
         int size = 0;
         const auto* data = embeddedPreset (entry.fileName, size);
         juce::MemoryBlock content;
-        require (store().getPresetsRoot().getChildFile (entry.relativePath).loadFileAsData (content)
-                     && content.matches (data, (size_t) size),
+        require (store().getPresetsRoot().getChildFile (entry.relativePath).loadFileAsData (content) &&
+                     content.matches (data, (size_t)size),
                  "the shipped preset " + entry.relativePath + " is missing or changed");
     }
 }
@@ -131,7 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
 
     requirePlantedFilesKept();
     requireShippedPresetsInPlace();
-    require (! installProblemFlag.load(), "the sync reported a problem in a writable folder");
+    require (!installProblemFlag.load(), "the sync reported a problem in a writable folder");
     require (marker.loadFileAsString() == expectedMarker(), "the marker was not rewritten to the manifest");
     return 0;
 }

@@ -67,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
     runPendingMessageThreadWork (p);
     requireParametersInRange (p);
     require (bypassValue (p) == bypassBefore, "loading a preset changed the bypass");
-    if (! loaded)
+    if (!loaded)
     {
         require (parameterValues (p) == before, "a refused preset changed parameters");
         return 0;

@@ -34,19 +34,19 @@ public:
         loadFactoryPreset ("Kick Drum Huge", 0);
         p.switchToStateB();
         loadFactoryPreset ("Vox Pop Push", 1);
-        set (p, { { "inputGain", 0.8f }, { "mainDriveQ", 0.1f } });
+        set (p, {{"inputGain", 0.8f}, {"mainDriveQ", 0.1f}});
         saveState ("two-presets-b-active-modified");
 
         // A active again, bypass on, shortcuts and the developer switch off.
         p.switchToStateA();
-        set (p, { { ParameterIds::bypassOn, 1.0f }, { "globalMix", 0.25f } });
+        set (p, {{ParameterIds::bypassOn, 1.0f}, {"globalMix", 0.25f}});
         p.uiShortcutsEnabled = 0;
         p.bassResoPostDrive = false;
         savePreset ("bypassed-a");
         saveState ("a-active-bypassed-switches-off");
 
         // Every parameter at either end of its range, a user key.
-        for (const float end : { 0.0f, 1.0f })
+        for (const float end : {0.0f, 1.0f})
         {
             resetToPristine (p);
             for (auto* parameter : p.getParameters())
@@ -83,12 +83,12 @@ private:
     {
         auto& p = processor();
         const auto file = resolvePresetFile (*p.presetStore, "Factory/" + name);
-        if (! loadPresetFile (*p.presetStore, file))
+        if (!loadPresetFile (*p.presetStore, file))
             fail ("cannot load " + name);
         p.snapshotStateSlot (slot);
         const juce::ScopedLock state (p.stateLock);
         const juce::ScopedLock keys (p.slotKeyLock);
-        p.slots[(size_t) slot].presetKey = "Factory/" + name;
+        p.slots[(size_t)slot].presetKey = "Factory/" + name;
     }
 
     static void set (ZorvathAudioProcessor& p, std::initializer_list<Setting> settings)
@@ -108,7 +108,7 @@ private:
         for (int slot = 0; slot < 2; ++slot)
         {
             juce::MemoryBlock block;
-            if (! p.getStateSlotBlock (slot, block))
+            if (!p.getStateSlotBlock (slot, block))
                 fail ("no block in a slot");
             const auto flags = (std::uint8_t) (slot | (p.activeSlotIndex() << 1));
             juce::MemoryBlock seed (&flags, 1);
@@ -129,7 +129,7 @@ private:
     void copyInto (const char* corpus, const juce::File& file)
     {
         juce::MemoryBlock data;
-        if (! file.loadFileAsData (data))
+        if (!file.loadFileAsData (data))
             fail ("cannot read " + file.getFullPathName());
         write (corpus, file.getFileName(), data);
     }
@@ -138,7 +138,7 @@ private:
     {
         const auto file = out.getChildFile (corpus).getChildFile (name);
         file.getParentDirectory().createDirectory();
-        if (! file.replaceWithData (data.getData(), data.getSize()))
+        if (!file.replaceWithData (data.getData(), data.getSize()))
             fail ("cannot write " + file.getFullPathName());
     }
 

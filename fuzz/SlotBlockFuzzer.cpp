@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
     const bool valid = p.isValidStateBlock (block);
     const bool stored = p.storeStateSlotBlock (slot, block);
     runPendingMessageThreadWork (p);
-    require (valid || ! stored, "storeStateSlotBlock took a block that isValidStateBlock refuses");
+    require (valid || !stored, "storeStateSlotBlock took a block that isValidStateBlock refuses");
     requireParametersInRange (p);
 
     if (stored)

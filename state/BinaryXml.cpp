@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
 namespace
@@ -89,6 +90,24 @@ bool holdsProcessingInstructionAfterRoot (const char* text, std::size_t length)
     return false;
 }
 
+// A hexadecimal character reference not closed by ';': JUCE's parser steps over whatever ends
+// it, the end of the text included, and reads on past it. Ours never write one.
+bool holdsUnclosedHexReference (const char* text, std::size_t length)
+{
+    for (std::size_t pos = 0; pos + 2 < length; ++pos)
+    {
+        if (text[pos] != '&' || text[pos + 1] != '#' || (text[pos + 2] != 'x' && text[pos + 2] != 'X'))
+            continue;
+
+        auto end = pos + 3;
+        while (end < length && std::isxdigit (static_cast<unsigned char> (text[end])) != 0)
+            ++end;
+        if (end >= length || text[end] != ';')
+            return true;
+    }
+    return false;
+}
+
 // The characters of text as JUCE's parser decodes them, written out as well-formed UTF-8.
 // JUCE's own conversions cannot be used: on malformed UTF-8 they count one length and copy
 // another, and write past the end of their buffer.
@@ -128,7 +147,7 @@ namespace BinaryXml
 bool isSafeToParse (const char* text, std::size_t length)
 {
     return !holdsMarkupDeclaration (text, length) && !holdsProcessingInstructionAfterRoot (text, length) &&
-           countOf ('<', text, length) <= maxMarkupCount &&
+           !holdsUnclosedHexReference (text, length) && countOf ('<', text, length) <= maxMarkupCount &&
            nestingDepth (text, length, maxNestingDepth) <= maxNestingDepth;
 }
 

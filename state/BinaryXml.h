@@ -28,8 +28,9 @@ juce::MemoryBlock write (const juce::XmlElement& xml);
 std::unique_ptr<juce::XmlElement> readText (const juce::String& text);
 
 // Whether a text (UTF-8) may be handed to JUCE's parser: no markup declaration other than
-// comments and CDATA anywhere, no processing instruction after the root element has begun, at
-// most maxMarkupCount '<' and nested at most maxNestingDepth.
+// comments and CDATA anywhere, no processing instruction after the root element has begun, no
+// hexadecimal character reference without its ';', at most maxMarkupCount '<' and nested at
+// most maxNestingDepth.
 bool isSafeToParse (const char* text, std::size_t length);
 
 // The deepest element nesting in an XML text, counted without parsing it; stops counting once

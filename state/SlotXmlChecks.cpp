@@ -27,9 +27,20 @@ bool hasContent (const juce::XmlElement& element)
     return false;
 }
 
+// JUCE's parser keeps a repeated attribute, its tree conversion copies both, and then the
+// checks read the first value while the block written back keeps the last: an unchecked value.
+bool hasRepeatedAttribute (const juce::XmlElement& element)
+{
+    for (int i = 0; i < element.getNumAttributes(); ++i)
+        for (int j = i + 1; j < element.getNumAttributes(); ++j)
+            if (element.getAttributeName (i) == element.getAttributeName (j))
+                return true;
+    return false;
+}
+
 bool acceptParamNode (WalkContext& context, const juce::XmlElement& param)
 {
-    if (hasContent (param))
+    if (hasContent (param) || hasRepeatedAttribute (param))
         return false;
     if (!param.hasAttribute ("id") || !param.hasAttribute ("value"))
         return false;
@@ -52,6 +63,9 @@ bool acceptParamNode (WalkContext& context, const juce::XmlElement& param)
 
 bool collectParamNodes (WalkContext& context, const juce::XmlElement& element, int depth)
 {
+    if (hasRepeatedAttribute (element))
+        return false;
+
     for (auto* child : element.getChildIterator())
     {
         if (child->isTextElement() && child->getText().trim().isEmpty())

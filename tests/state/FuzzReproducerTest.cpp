@@ -182,4 +182,47 @@ TEST_F (FuzzReproducerTest, PastedBlockWithALongExponentIsRefused)
     EXPECT_FALSE (target.storeStateSlotBlock (1, fixtureData ("slot-block-long-exponent.bin")));
     EXPECT_EQ (hostState (target), before);
 }
+// JUCE's parser steps over whatever ends a hexadecimal character reference, even the end of the
+// text, and reads past its buffer (seen under the address sanitizer).
+TEST (BinaryXmlScreenTest, RefusesHexReferencesWithoutTheirSemicolon)
+{
+    struct Case
+    {
+        const char* text;
+        bool safe;
+    };
+    const Case cases[] = {
+        {"<a b=\"&#x41;&#65;\"/>", true},
+        {"<a b=\"1&#x847", false},
+        {"<a>&#x41</a>", false},
+        {"<a>&#X</a>", false},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ (BinaryXml::isSafeToParse (c.text, std::strlen (c.text)), c.safe) << c.text;
+        EXPECT_EQ (BinaryXml::readText (c.text) != nullptr, c.safe) << c.text;
+    }
+}
+
+TEST_F (FuzzReproducerTest, PastedBlockEndingInsideAHexReferenceIsRefused)
+{
+    const auto before = hostState (target);
+    EXPECT_FALSE (target.storeStateSlotBlock (1, fixtureData ("slot-block-unclosed-hex-reference.bin")));
+    EXPECT_EQ (hostState (target), before);
+}
+// A repeated "value" attribute: the checks read the first, the stored block kept the last, so an
+// unchecked value (here out of range) reached the slot and changed on the next restore.
+TEST_F (FuzzReproducerTest, RepeatedAttributesAreRefusedWhereverTheyStand)
+{
+    const auto before = hostState (target);
+    EXPECT_FALSE (target.storeStateSlotBlock (1, fixtureData ("slot-block-repeated-attribute.bin")));
+    EXPECT_FALSE (target.storeStateSlotBlock (
+        1, blockFromXml (R"(<zorvathParams><PARAM id="big" value="1" value="nan"/></zorvathParams>)")));
+    EXPECT_EQ (hostState (target), before);
+
+    const auto file = target.presetStore->getPresetsRoot().getChildFile ("User/Repeated.zix");
+    ASSERT_TRUE (file.replaceWithText (
+        R"(<zorvathPreset a="1" a="2"><STATE><zorvathParams><PARAM id="big" value="1"/></zorvathParams></STATE></zorvathPreset>)"));
+    EXPECT_FALSE (loadPresetFile (*target.presetStore, file));
+}
 } // namespace
