@@ -67,8 +67,13 @@ Surface::Surface (std::unique_ptr<juce::Component> contentToShow, const juce::St
     addAndMakeVisible (resizeButton);
 
     const auto options = makeScaleSettingsOptions (*this);
-    juce::PropertiesFile settings (getScaleSettingsFile (options), options);
-    savedPercent = detail::storedPercentOr100 (settings);
+    const auto settingsFile = getScaleSettingsFile (options);
+
+    if (detail::settingsFileIsSafeToRead (settingsFile))
+    {
+        juce::PropertiesFile settings (settingsFile, options);
+        savedPercent = detail::storedPercentOr100 (settings);
+    }
 
     startTimer (checkIntervalMs);
 }
@@ -276,7 +281,13 @@ void Surface::downscaleIfNeeded()
 void Surface::storePercent (int percent)
 {
     const auto options = makeScaleSettingsOptions (*this);
-    juce::PropertiesFile settings (getScaleSettingsFile (options), options);
+    const auto settingsFile = getScaleSettingsFile (options);
+
+    // A file the reader must not open holds nothing usable: a fresh one takes its place.
+    if (!detail::settingsFileIsSafeToRead (settingsFile))
+        settingsFile.deleteFile();
+
+    juce::PropertiesFile settings (settingsFile, options);
     settings.setValue (percentKey, percent);
     // Leaving scope saves at once, and only when the value changed.
 }

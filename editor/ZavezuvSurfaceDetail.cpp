@@ -1,5 +1,7 @@
 #include "editor/ZavezuvSurfaceDetail.h"
 
+#include "state/BinaryXml.h"
+
 namespace zixZavezuv::detail
 {
 bool isInterfacePercent (int percent) noexcept
@@ -75,5 +77,18 @@ int storedPercentOr100 (const juce::PropertySet& settings)
 {
     const auto stored = settings.getIntValue ("percent", 100);
     return isInterfacePercent (stored) ? stored : 100;
+}
+
+bool settingsFileIsSafeToRead (const juce::File& file)
+{
+    if (!file.existsAsFile())
+        return true;
+
+    if (file.getSize() > maxSettingsFileBytes)
+        return false;
+
+    juce::MemoryBlock text;
+    return file.loadFileAsData (text) &&
+           BinaryXml::isSafeToParse (static_cast<const char*> (text.getData()), text.getSize());
 }
 } // namespace zixZavezuv::detail

@@ -36,4 +36,12 @@ int matchHostScale (juce::Point<int> hostSize, juce::Point<int> ownSize, int con
 
 // The interface size read from the settings: an allowed size, or 100 for anything else.
 int storedPercentOr100 (const juce::PropertySet& settings);
+
+// Our settings files hold one value; anything larger is not ours.
+inline constexpr juce::int64 maxSettingsFileBytes = 64 * 1024;
+
+// Whether JUCE's settings reader may be given this file. Its XML parser expands entities without
+// limit, so a file our XML screen refuses (a DTD, deep nesting) or an oversized one is never
+// read: it would hang the window's opening. A missing file is fine: there is nothing to read.
+bool settingsFileIsSafeToRead (const juce::File& file);
 } // namespace zixZavezuv::detail

@@ -1,4 +1,5 @@
 #include "WrapperTestSupport.h"
+#include "common/ScopedDeadline.h"
 
 using namespace wrapper_test;
 using Surface = zixZavezuv::Surface;
@@ -138,6 +139,43 @@ TEST_F (ZavezuvEditorTest, OddOrMissingStoredSizeGives100)
         editor.reset();
         file.getParentDirectory().deleteRecursively();
         file.getParentDirectory().deleteFile();
+    }
+}
+
+// JUCE's settings reader expands entities without limit: this file would hang the window's
+// opening for ever if it were read. It is neither read nor kept.
+TEST_F (ZavezuvEditorTest, SettingsFileTheXmlScreenRefusesIsIgnoredAndReplacedOnTheNextStore)
+{
+    const auto file = settingsFile (productName);
+    const juce::String refused[] = {
+        "<?xml version=\"1.0\"?><!DOCTYPE PROPERTIES [ <!ENTITY e0 \"AAAA\" > <!ENTITY e1 "
+        "\"&e0;&e0;&e0;&e0;&e0;&e0;&e0;&e0;&e0;&e0;\" > <!ENTITY e2 "
+        "\"&e1;&e1;&e1;&e1;&e1;&e1;&e1;&e1;&e1;&e1;\" "
+        "> ]><PROPERTIES><VALUE name=\"percent\" val=\"&e2;\"/></PROPERTIES>",
+        "<PROPERTIES><VALUE name=\"percent\" val=\"150\"/></PROPERTIES>" +
+            juce::String::repeatedString (" ", 70000),
+    };
+
+    for (const auto& text : refused)
+    {
+        file.getParentDirectory().createDirectory();
+        ASSERT_TRUE (file.replaceWithText (text));
+        {
+            const ScopedDeadline deadline (std::chrono::seconds (20), "opening with a refused settings file");
+            makeEditor (processor);
+        }
+        EXPECT_EQ (surface().getSavedPercent(), 100);
+
+        openWindow (FakeHost::Mode::follows);
+        settle();
+        openMenuAndFinishFade();
+        clickOn (*host, *rowFor (150));
+        settle();
+        EXPECT_EQ (storedPercentText (productName), "150");
+
+        host.reset();
+        editor.reset();
+        file.deleteFile();
     }
 }
 
