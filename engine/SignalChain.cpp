@@ -271,49 +271,39 @@ void SignalChain::updateCoefficientsFromValues (float fs, const Values& v) noexc
                               v[gritLimitSmoother], v[gritHighPassFactorSmoother], v[gritLowPassFactorSmoother]);
 }
 
-// True when updateCoefficientsFromValues would redesign a set now, so that frames before and
-// after it must run apart.
-bool SignalChain::coefficientsWouldChange (float fs, const Values& v) const noexcept
-{
-    const ChainMath::CoefficientInputs next { fs,
-                                              v[lowFrequencySmoother],
-                                              v[lowDriveSmoother],
-                                              v[resoQSmoother],
-                                              v[resoPeakGainSmoother],
-                                              v[hiFrequencySmoother],
-                                              v[hiQSmoother],
-                                              v[hiDriveSmoother],
-                                              v[gritLimitSmoother],
-                                              v[gritHighPassFactorSmoother],
-                                              v[gritLowPassFactorSmoother] };
-    if (!ChainMath::coefficientInputsChanged (coefficientInputs, next))
-        return false;
-    if (!coefficientsInitialised)
-        return true;
-
-    const auto keys = ChainMath::designKeys (next);
-    for (int set = 0; set < ChainMath::numUpdatedSets; ++set)
-        if (keys[(size_t)set] != coefficientKeys[(size_t)set])
-            return true;
-    return false;
-}
-
 void SignalChain::updateFilterCoefficients (float fs, float lowFrequency, float lowDriveDb, float resoQ,
                                             float resoPeakGainDb, float hiFrequency, float hiQ, float hiDriveDb,
                                             float gritLimit, float gritHighPassFactor, float gritLowPassFactor) noexcept
 {
-    const ChainMath::CoefficientInputs next {
-        fs,        lowFrequency,       lowDriveDb,       resoQ, resoPeakGainDb, hiFrequency, hiQ, hiDriveDb,
-        gritLimit, gritHighPassFactor, gritLowPassFactor
-    };
-    if (!ChainMath::coefficientInputsChanged (coefficientInputs, next))
+    applyCoefficientUpdate (coefficientUpdateFor ({ fs, lowFrequency, lowDriveDb, resoQ, resoPeakGainDb, hiFrequency,
+                                                    hiQ, hiDriveDb, gritLimit, gritHighPassFactor,
+                                                    gritLowPassFactor }));
+}
+
+SignalChain::CoefficientUpdate SignalChain::coefficientUpdateFor (const ChainMath::CoefficientInputs& inputs) const noexcept
+{
+    CoefficientUpdate update;
+    update.inputs = inputs;
+    update.inputsChanged = ChainMath::coefficientInputsChanged (coefficientInputs, inputs);
+    if (!update.inputsChanged)
+        return update;
+
+    update.keys = ChainMath::designKeys (inputs);
+    update.redesigns = !coefficientsInitialised;
+    for (int set = 0; set < ChainMath::numUpdatedSets; ++set)
+        update.redesigns = update.redesigns || update.keys[(size_t)set] != coefficientKeys[(size_t)set];
+    return update;
+}
+
+void SignalChain::applyCoefficientUpdate (const CoefficientUpdate& update) noexcept
+{
+    if (!update.inputsChanged)
         return;
 
-    coefficientInputs = next;
-    const auto keys = ChainMath::designKeys (next);
+    coefficientInputs = update.inputs;
     for (int set = 0; set < ChainMath::numUpdatedSets; ++set)
-        if (!coefficientsInitialised || keys[(size_t)set] != coefficientKeys[(size_t)set])
-            redesign (static_cast<ChainMath::UpdatedSet> (set), keys[(size_t)set]);
+        if (!coefficientsInitialised || update.keys[(size_t)set] != coefficientKeys[(size_t)set])
+            redesign (static_cast<ChainMath::UpdatedSet> (set), update.keys[(size_t)set]);
 
     coefficientsInitialised = true;
 }

@@ -178,10 +178,18 @@ private:
     void processInput (float* const* channels, int used, int numSamples) noexcept;
     void processCharacter (float* const* channels, int numChannels, int numSamples, float fs) noexcept;
     SampleControls blockStartControls (const Values& values) noexcept;
-    // ValueOf (s) gives smoother s's value for the frame.
-    template <typename ValueOf>
-    SampleControls sampleControls (const ValueOf& valueOf, const SampleControls& blockStart) const noexcept;
-    bool coefficientsWouldChange (float fs, const Values& values) const noexcept;
+
+    // A coefficient update worked out ahead of applying it, so that the frames before it can run
+    // first when it redesigns a set.
+    struct CoefficientUpdate
+    {
+        ChainMath::CoefficientInputs inputs;
+        std::array<ChainMath::DesignKey, ChainMath::numUpdatedSets> keys;
+        bool inputsChanged = false;
+        bool redesigns = false;
+    };
+    CoefficientUpdate coefficientUpdateFor (const ChainMath::CoefficientInputs& inputs) const noexcept;
+    void applyCoefficientUpdate (const CoefficientUpdate& update) noexcept;
 
     static constexpr int tileSize = 128;
 
@@ -199,12 +207,26 @@ private:
         Frames preGain, outputScale, resoCompGain, trafo, lowDriveGain, lowCompGain, lowMix, gritDriveGain,
             gritAmount, gritBias, hiDriveGain, hiCompGain, hiMix;
 
-        void set (int frame, const SampleControls& controls) noexcept;
+        void fill (const SampleControls& controls) noexcept;
         FrameGains from (int offset) const noexcept;
     };
 
     // Every smoother's value for each frame of a tile.
     using SmootherFrames = std::array<std::array<float, tileSize>, numSmoothers>;
+
+    // Which of the frame gains vary within a block; the others keep their block-start values.
+    struct VaryingControls
+    {
+        bool preGain, outputScale, resoCompGain, trafo, lowMix, lowGains, hiMix, hiGains, grit, gritBias;
+        bool stageSwitches; // a stage may switch on or off inside the block
+    };
+    VaryingControls varyingControls (const Values& blockStartValues) const noexcept;
+    void tileControls (const SmootherFrames& values, const VaryingControls& varying, const SampleControls& blockStart,
+                       FrameControls& frames, int n) const noexcept;
+    void bandGains (const SmootherFrames& values, SmootherId mix, SmootherId drive, SmootherId comp, float* driveGain,
+                    float* compGain, int n) const noexcept;
+    void gritControls (const SmootherFrames& values, const SampleControls& blockStart, FrameControls& frames,
+                       int n) const noexcept;
 
     // Which character stages run: the same for every frame of a run, as a stage that is skipped
     // for a frame must not move its filters.
@@ -213,6 +235,7 @@ private:
         bool trafo = false, grit = false, low = false, hi = false;
 
         static StageSwitches of (const SampleControls& controls) noexcept;
+        static StageSwitches of (const FrameControls& frames, int frame) noexcept;
         bool operator== (const StageSwitches& o) const noexcept
         {
             return trafo == o.trafo && grit == o.grit && low == o.low && hi == o.hi;

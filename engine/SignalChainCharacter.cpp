@@ -55,6 +55,21 @@ constexpr SignalChain::SmootherId filterSmoothers[] {
     SignalChain::gritLowPassFactorSmoother,
 };
 
+// The smoother behind each coefficient input after the sample rate, in the update's order.
+constexpr SignalChain::SmootherId coefficientSmoothers[ChainMath::numCoefficientInputs] {
+    SignalChain::numSmoothers, // the sample rate
+    SignalChain::lowFrequencySmoother,
+    SignalChain::lowDriveSmoother,
+    SignalChain::resoQSmoother,
+    SignalChain::resoPeakGainSmoother,
+    SignalChain::hiFrequencySmoother,
+    SignalChain::hiQSmoother,
+    SignalChain::hiDriveSmoother,
+    SignalChain::gritLimitSmoother,
+    SignalChain::gritHighPassFactorSmoother,
+    SignalChain::gritLowPassFactorSmoother,
+};
+
 constexpr SignalChain::SmootherId gritTuningSmoothers[] {
     SignalChain::gritDriveScaleSmoother,     SignalChain::gritMixScaleSmoother,      SignalChain::gritLimitSmoother,
     SignalChain::gritHighPassFactorSmoother, SignalChain::gritLowPassFactorSmoother, SignalChain::gritBiasSmoother,
@@ -94,73 +109,21 @@ SignalChain::SampleControls SignalChain::blockStartControls (const Values& v) no
     return c;
 }
 
-template <typename ValueOf>
-SignalChain::SampleControls SignalChain::sampleControls (const ValueOf& v, const SampleControls& start) const noexcept
+void SignalChain::FrameControls::fill (const SampleControls& c) noexcept
 {
-    const auto converted = [&] (SmootherId s, bool ramps, float blockStartValue)
-    { return ramps ? decibelsToGain (v (s)) : blockStartValue; };
-
-    SampleControls c = start;
-    c.preGain = converted (headroomPreSmoother, ramping[headroomPreSmoother], start.preGain);
-    c.postGain = converted (headroomPostSmoother, ramping[headroomPostSmoother], start.postGain);
-    c.resoCompGain = converted (resoCompSmoother, ramping[resoCompSmoother], start.resoCompGain);
-    c.trafo = v (trafoSmoother);
-
-    // A drive band's gains are only worked out while its mix lets it be heard.
-    const auto bandGains = [&] (SmootherId mix, SmootherId drive, SmootherId comp, float& driveGain, float& compGain,
-                                float startDriveGain, float startCompGain)
-    {
-        const bool active = v (mix) > activityThreshold;
-        const bool mixRamps = ramping[mix];
-        driveGain = active ? converted (drive, ramping[drive] || mixRamps, startDriveGain) : 1.0f;
-        compGain = active ? converted (comp, ramping[comp] || mixRamps, startCompGain) : 1.0f;
-    };
-
-    c.lowMix = v (lowMixSmoother);
-    bandGains (lowMixSmoother, lowDriveSmoother, lowCompSmoother, c.lowDriveGain, c.lowCompGain, start.lowDriveGain,
-               start.lowCompGain);
-
-    const float grit = v (gritSmoother);
-    const bool gritRamps = ramping[gritSmoother];
-    if (grit > activityThreshold)
-    {
-        c.gritDriveGain = ramping[gritDriveScaleSmoother] || gritRamps
-                              ? decibelsToGain (ChainMath::gritDriveDb (v (gritDriveScaleSmoother), grit))
-                              : start.gritDriveGain;
-        c.gritAmount =
-            ramping[lowFrequencySmoother] || ramping[gritLimitSmoother] || ramping[gritMixScaleSmoother] || gritRamps
-                ? ChainMath::gritAmount (grit, v (gritMixScaleSmoother), v (lowFrequencySmoother), v (gritLimitSmoother))
-                : start.gritAmount;
-    }
-    else
-    {
-        c.gritDriveGain = 1.0f;
-        c.gritAmount = 0.0f;
-    }
-    c.gritBias = v (gritBiasSmoother);
-
-    c.hiMix = v (hiMixSmoother);
-    bandGains (hiMixSmoother, hiDriveSmoother, hiCompSmoother, c.hiDriveGain, c.hiCompGain, start.hiDriveGain,
-               start.hiCompGain);
-    return c;
-}
-
-void SignalChain::FrameControls::set (int frame, const SampleControls& c) noexcept
-{
-    const auto i = (size_t)frame;
-    preGain[i] = c.preGain;
-    outputScale[i] = trim * c.postGain;
-    resoCompGain[i] = c.resoCompGain;
-    trafo[i] = c.trafo;
-    lowDriveGain[i] = c.lowDriveGain;
-    lowCompGain[i] = c.lowCompGain;
-    lowMix[i] = c.lowMix;
-    gritDriveGain[i] = c.gritDriveGain;
-    gritAmount[i] = c.gritAmount;
-    gritBias[i] = c.gritBias;
-    hiDriveGain[i] = c.hiDriveGain;
-    hiCompGain[i] = c.hiCompGain;
-    hiMix[i] = c.hiMix;
+    preGain.fill (c.preGain);
+    outputScale.fill (trim * c.postGain);
+    resoCompGain.fill (c.resoCompGain);
+    trafo.fill (c.trafo);
+    lowDriveGain.fill (c.lowDriveGain);
+    lowCompGain.fill (c.lowCompGain);
+    lowMix.fill (c.lowMix);
+    gritDriveGain.fill (c.gritDriveGain);
+    gritAmount.fill (c.gritAmount);
+    gritBias.fill (c.gritBias);
+    hiDriveGain.fill (c.hiDriveGain);
+    hiCompGain.fill (c.hiCompGain);
+    hiMix.fill (c.hiMix);
 }
 
 SignalChain::FrameGains SignalChain::FrameControls::from (int offset) const noexcept
@@ -176,6 +139,139 @@ SignalChain::StageSwitches SignalChain::StageSwitches::of (const SampleControls&
 {
     return { c.trafo > activityThreshold, c.gritAmount > activityThreshold, c.lowMix > activityThreshold,
              c.hiMix > activityThreshold };
+}
+
+SignalChain::StageSwitches SignalChain::StageSwitches::of (const FrameControls& f, int frame) noexcept
+{
+    const auto i = (size_t)frame;
+    return { f.trafo[i] > activityThreshold, f.gritAmount[i] > activityThreshold, f.lowMix[i] > activityThreshold,
+             f.hiMix[i] > activityThreshold };
+}
+
+// A gain varies when a smoother it is converted from ramps; a drive band's gains also vary with
+// its mix, which switches them between converted and 1.
+SignalChain::VaryingControls SignalChain::varyingControls (const Values& v) const noexcept
+{
+    const auto r = [this] (SmootherId s) { return ramping[s]; };
+    const bool lowActive = v[lowMixSmoother] > activityThreshold;
+    const bool hiActive = v[hiMixSmoother] > activityThreshold;
+    const bool gritActive = v[gritSmoother] > activityThreshold;
+
+    VaryingControls c {};
+    c.preGain = r (headroomPreSmoother);
+    c.outputScale = r (headroomPostSmoother);
+    c.resoCompGain = r (resoCompSmoother);
+    c.trafo = r (trafoSmoother);
+    c.lowMix = r (lowMixSmoother);
+    c.lowGains = c.lowMix || (lowActive && (r (lowDriveSmoother) || r (lowCompSmoother)));
+    c.hiMix = r (hiMixSmoother);
+    c.hiGains = c.hiMix || (hiActive && (r (hiDriveSmoother) || r (hiCompSmoother)));
+    c.grit = r (gritSmoother) ||
+             (gritActive && (r (gritDriveScaleSmoother) || r (lowFrequencySmoother) || r (gritLimitSmoother) ||
+                             r (gritMixScaleSmoother)));
+    c.gritBias = r (gritBiasSmoother);
+    c.stageSwitches = c.trafo || c.lowMix || c.hiMix || c.grit;
+    return c;
+}
+
+// The frame gains of a tile that vary, each in a loop of its own; the others keep the block-start
+// values the frames were filled with. Each value is converted exactly as frame by frame would.
+void SignalChain::tileControls (const SmootherFrames& v, const VaryingControls& varying, const SampleControls& start,
+                                FrameControls& f, int n) const noexcept
+{
+    const auto convert = [n] (const std::array<float, tileSize>& from, std::array<float, tileSize>& to)
+    {
+        for (int i = 0; i < n; ++i)
+            to[(size_t)i] = decibelsToGain (from[(size_t)i]);
+    };
+    const auto copy = [n] (const std::array<float, tileSize>& from, std::array<float, tileSize>& to)
+    { std::copy (from.begin(), from.begin() + n, to.begin()); };
+
+    if (varying.preGain)
+        convert (v[headroomPreSmoother], f.preGain);
+    if (varying.outputScale)
+        for (int i = 0; i < n; ++i)
+            f.outputScale[(size_t)i] = trim * decibelsToGain (v[headroomPostSmoother][(size_t)i]);
+    if (varying.resoCompGain)
+        convert (v[resoCompSmoother], f.resoCompGain);
+    if (varying.trafo)
+        copy (v[trafoSmoother], f.trafo);
+    if (varying.lowMix)
+        copy (v[lowMixSmoother], f.lowMix);
+    if (varying.lowGains)
+        bandGains (v, lowMixSmoother, lowDriveSmoother, lowCompSmoother, f.lowDriveGain.data(), f.lowCompGain.data(),
+                   n);
+    if (varying.hiMix)
+        copy (v[hiMixSmoother], f.hiMix);
+    if (varying.hiGains)
+        bandGains (v, hiMixSmoother, hiDriveSmoother, hiCompSmoother, f.hiDriveGain.data(), f.hiCompGain.data(), n);
+    if (varying.grit)
+        gritControls (v, start, f, n);
+    if (varying.gritBias)
+        copy (v[gritBiasSmoother], f.gritBias);
+}
+
+// A drive band's gains are only worked out while its mix lets it be heard; a gain whose smoother
+// holds still is converted once.
+void SignalChain::bandGains (const SmootherFrames& v, SmootherId mix, SmootherId drive, SmootherId comp,
+                             float* driveGain, float* compGain, int n) const noexcept
+{
+    const auto gains = [&] (SmootherId s, float* out)
+    {
+        const auto& values = v[s];
+        const auto& mixes = v[mix];
+        if (ramping[s])
+        {
+            for (int i = 0; i < n; ++i)
+                out[i] = mixes[(size_t)i] > activityThreshold ? decibelsToGain (values[(size_t)i]) : 1.0f;
+            return;
+        }
+        const float held = decibelsToGain (values[0]);
+        for (int i = 0; i < n; ++i)
+            out[i] = mixes[(size_t)i] > activityThreshold ? held : 1.0f;
+    };
+
+    if (ramping[mix])
+    {
+        gains (drive, driveGain);
+        gains (comp, compGain);
+        return;
+    }
+    // The mix holds still and is on (else these gains would not vary): only a ramping gain moves.
+    if (ramping[drive])
+        for (int i = 0; i < n; ++i)
+            driveGain[i] = decibelsToGain (v[drive][(size_t)i]);
+    if (ramping[comp])
+        for (int i = 0; i < n; ++i)
+            compGain[i] = decibelsToGain (v[comp][(size_t)i]);
+}
+
+void SignalChain::gritControls (const SmootherFrames& v, const SampleControls& start, FrameControls& f,
+                                int n) const noexcept
+{
+    const bool gritRamps = ramping[gritSmoother];
+    const bool driveVaries = ramping[gritDriveScaleSmoother] || gritRamps;
+    const bool amountVaries = ramping[lowFrequencySmoother] || ramping[gritLimitSmoother] ||
+                              ramping[gritMixScaleSmoother] || gritRamps;
+    for (int frame = 0; frame < n; ++frame)
+    {
+        const auto i = (size_t)frame;
+        const float grit = v[gritSmoother][i];
+        if (grit > activityThreshold)
+        {
+            f.gritDriveGain[i] = driveVaries
+                                     ? decibelsToGain (ChainMath::gritDriveDb (v[gritDriveScaleSmoother][i], grit))
+                                     : start.gritDriveGain;
+            f.gritAmount[i] = amountVaries ? ChainMath::gritAmount (grit, v[gritMixScaleSmoother][i],
+                                                                    v[lowFrequencySmoother][i], v[gritLimitSmoother][i])
+                                           : start.gritAmount;
+        }
+        else
+        {
+            f.gritDriveGain[i] = 1.0f;
+            f.gritAmount[i] = 0.0f;
+        }
+    }
 }
 
 void SignalChain::processCharacter (float* const* channels, int numChannels, int numSamples, float fs) noexcept
@@ -212,6 +308,7 @@ void SignalChain::processCharacter (float* const* channels, int numChannels, int
     float* left = channels[0];
     float* right = numChannels >= 2 ? channels[1] : nullptr;
     FrameControls frames;
+    frames.fill (blockStart);
     const auto run = [&] (StageSwitches on, int start, int count, int offset)
     {
         const auto controls = frames.from (offset);
@@ -221,59 +318,63 @@ void SignalChain::processCharacter (float* const* channels, int numChannels, int
             runTile<float> (controls, on, left + start, nullptr, count);
     };
 
+    const auto blockSwitches = StageSwitches::of (blockStart);
     if (!loopRamps)
     {
-        for (int i = 0; i < tileSize; ++i)
-            frames.set (i, blockStart);
         for (int start = 0; start < numSamples; start += tileSize)
-            run (StageSwitches::of (blockStart), start, std::min (tileSize, numSamples - start), 0);
+            run (blockSwitches, start, std::min (tileSize, numSamples - start), 0);
         return;
     }
 
-    // A tile at a time: every smoother's values for the tile first, then each frame's gains, then
-    // the frames in runs. A run ends early only where a stage switches on or off or where the
-    // filters are redesigned.
+    // The smoothers that hold still keep one value for the whole block.
     SmootherFrames tileValues;
+    for (auto s : loopSmoothers)
+        if (!ramping[s])
+            tileValues[s].fill (smoothers[s].getCurrentValue());
+
+    // A tile at a time: the ramping smoothers' values for the tile first, then the frame gains
+    // that vary, then the frames in runs. A run ends early only where a stage switches on or off
+    // or where the filters are redesigned.
+    const auto varying = varyingControls (values);
     std::array<StageSwitches, tileSize> switches;
+    switches.fill (blockSwitches);
+    const int step = varying.stageSwitches ? 1 : coefficientCadence;
     for (int tileStart = 0; tileStart < numSamples; tileStart += tileSize)
     {
         const int n = std::min (tileSize, numSamples - tileStart);
         for (auto s : loopSmoothers)
-        {
-            auto& frameValues = tileValues[s];
             if (ramping[s])
             {
                 // A copy in locals: the stores below cannot be taken for stores to the smoother.
                 auto smoother = smoothers[s];
+                auto& frameValues = tileValues[s];
                 for (int i = 0; i < n; ++i)
                     frameValues[(size_t)i] = smoother.getNextValue();
                 smoothers[s] = smoother;
             }
-            else
-                std::fill (frameValues.begin(), frameValues.begin() + n, smoothers[s].getCurrentValue());
-        }
 
-        for (int i = 0; i < n; ++i)
-        {
-            const auto controls = sampleControls ([&] (SmootherId s) { return tileValues[s][(size_t)i]; }, blockStart);
-            frames.set (i, controls);
-            switches[(size_t)i] = StageSwitches::of (controls);
-        }
+        tileControls (tileValues, varying, blockStart, frames, n);
+        if (varying.stageSwitches)
+            for (int i = 0; i < n; ++i)
+                switches[(size_t)i] = StageSwitches::of (frames, i);
 
+        // The tile size is a multiple of the cadence, so the redesign frames are those where
+        // i % cadence is 0.
         int runStart = 0;
-        for (int i = 0; i < n; ++i)
+        for (int i = 0; i < n && (filterRamp || varying.stageSwitches); i += step)
         {
-            if (filterRamp && (tileStart + i) % coefficientCadence == 0)
+            if (filterRamp && i % coefficientCadence == 0)
             {
-                Values at {};
-                for (auto s : filterSmoothers)
-                    at[s] = tileValues[s][(size_t)i];
-                if (i > runStart && coefficientsWouldChange (fs, at))
+                ChainMath::CoefficientInputs at { fs };
+                for (int input = 1; input < ChainMath::numCoefficientInputs; ++input)
+                    at[(size_t)input] = tileValues[coefficientSmoothers[input]][(size_t)i];
+                const auto update = coefficientUpdateFor (at);
+                if (update.redesigns && i > runStart)
                 {
                     run (switches[(size_t)runStart], tileStart + runStart, i - runStart, runStart);
                     runStart = i;
                 }
-                updateCoefficientsFromValues (fs, at);
+                applyCoefficientUpdate (update);
             }
             if (i > runStart && !(switches[(size_t)i] == switches[(size_t)runStart]))
             {
