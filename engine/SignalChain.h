@@ -2,6 +2,7 @@
 
 #include "engine/ChainMathDetail.h"
 #include "engine/FilterPair.h"
+#include "engine/LinearSmoother.h"
 #include "engine/ParameterIds.h"
 #include "engine/StaggeredBiquadChain.h"
 
@@ -20,7 +21,7 @@ class SignalChain
 {
 public:
     using RawParameters = std::array<std::atomic<float>*, ParameterIds::numParameters>;
-    using Smoother = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
+    using Smoother = LinearSmoother;
 
     // What the chain reads from and writes to its processor; all of it outlives the chain.
     struct Connections

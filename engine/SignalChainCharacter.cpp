@@ -344,14 +344,7 @@ void SignalChain::processCharacter (float* const* channels, int numChannels, int
         const int n = std::min (tileSize, numSamples - tileStart);
         for (auto s : loopSmoothers)
             if (ramping[s])
-            {
-                // A copy in locals: the stores below cannot be taken for stores to the smoother.
-                auto smoother = smoothers[s];
-                auto& frameValues = tileValues[s];
-                for (int i = 0; i < n; ++i)
-                    frameValues[(size_t)i] = smoother.getNextValue();
-                smoothers[s] = smoother;
-            }
+                smoothers[s].takeNextValues (tileValues[s].data(), n);
 
         tileControls (tileValues, varying, blockStart, frames, n);
         if (varying.stageSwitches)
