@@ -200,7 +200,15 @@ enum CoefficientInput
 
 using CoefficientInputs = std::array<float, numCoefficientInputs>;
 
-inline std::array<DesignKey, numUpdatedSets> designKeys (const CoefficientInputs& in) noexcept
+// The resonance peak's gain factor for its design key.
+inline float resoPeakGainFactor (float resoPeakGainDb) noexcept
+{
+    return decibelsToGain (clampTo (resoPeakGainDb, 0.0f, 6.0f));
+}
+
+// resoPeakGain is resoPeakGainFactor of the inputs' resonance peak gain, which a caller may keep
+// from an earlier call.
+inline std::array<DesignKey, numUpdatedSets> designKeys (const CoefficientInputs& in, float resoPeakGain) noexcept
 {
     const float fs = in[inSampleRate];
     const float lowF = clampTo (in[inLowFrequency], 10.0f, 0.45f * fs);
@@ -214,11 +222,16 @@ inline std::array<DesignKey, numUpdatedSets> designKeys (const CoefficientInputs
     keys[lowBandSet] = { fs, lowF, lowBandQ, 0.0f };
     keys[hiBandSet] = { fs, clampTo (in[inHiFrequency], 20.0f, 0.45f * fs), clampTo (in[inHiQ], 0.23f, 2.3f), 0.0f };
     keys[resoHighPassSet] = { fs, lowF, clampTo (in[inResoQ], 0.707f, 20.0f), 0.0f };
-    keys[resoPeakSet] = { fs, lowF, 1.0f, decibelsToGain (clampTo (in[inResoPeakGainDb], 0.0f, 6.0f)) };
+    keys[resoPeakSet] = { fs, lowF, 1.0f, resoPeakGain };
     keys[gritBandSet] = { fs, centre, 1.2f, 0.0f };
     keys[gritHighPassSet] = { fs, h < 30.0f ? 30.0f : std::min (0.45f * fs, h), 0.707f, 0.0f };
     keys[gritLowPassSet] = { fs, l < 140.0f ? 140.0f : std::min (0.45f * fs, l), 0.707f, 0.0f };
     return keys;
+}
+
+inline std::array<DesignKey, numUpdatedSets> designKeys (const CoefficientInputs& in) noexcept
+{
+    return designKeys (in, resoPeakGainFactor (in[inResoPeakGainDb]));
 }
 
 // True when an argument moved enough to be worth a redesign; non-finite values always count.

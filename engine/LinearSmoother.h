@@ -61,6 +61,7 @@ public:
     {
         const int adding = std::min (numValues, std::max (countdown - 1, 0));
         float value = current;
+#pragma GCC unroll 4
         for (int i = 0; i < adding; ++i)
         {
             value += step;

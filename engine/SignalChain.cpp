@@ -280,7 +280,7 @@ void SignalChain::updateFilterCoefficients (float fs, float lowFrequency, float 
                                                     gritLowPassFactor }));
 }
 
-SignalChain::CoefficientUpdate SignalChain::coefficientUpdateFor (const ChainMath::CoefficientInputs& inputs) const noexcept
+SignalChain::CoefficientUpdate SignalChain::coefficientUpdateFor (const ChainMath::CoefficientInputs& inputs) noexcept
 {
     CoefficientUpdate update;
     update.inputs = inputs;
@@ -288,7 +288,8 @@ SignalChain::CoefficientUpdate SignalChain::coefficientUpdateFor (const ChainMat
     if (!update.inputsChanged)
         return update;
 
-    update.keys = ChainMath::designKeys (inputs);
+    update.keys = ChainMath::designKeys (
+        inputs, resoPeakKeyGainCache.get (inputs[ChainMath::inResoPeakGainDb], ChainMath::resoPeakGainFactor));
     update.redesigns = !coefficientsInitialised;
     for (int set = 0; set < ChainMath::numUpdatedSets; ++set)
         update.redesigns = update.redesigns || update.keys[(size_t)set] != coefficientKeys[(size_t)set];

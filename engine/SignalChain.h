@@ -189,7 +189,7 @@ private:
         bool inputsChanged = false;
         bool redesigns = false;
     };
-    CoefficientUpdate coefficientUpdateFor (const ChainMath::CoefficientInputs& inputs) const noexcept;
+    CoefficientUpdate coefficientUpdateFor (const ChainMath::CoefficientInputs& inputs) noexcept;
     void applyCoefficientUpdate (const CoefficientUpdate& update) noexcept;
 
     static constexpr int tileSize = 128;
@@ -316,6 +316,7 @@ private:
     CachedConversion inputGainCache, outputGainCache, resoQCache, lowDriveCache, hiDriveCache;
     CachedConversion preGainCache, postGainCache, resoCompCache, lowDriveGainCache, lowCompGainCache,
         gritDriveGainCache, hiDriveGainCache, hiCompGainCache;
+    CachedConversion resoPeakKeyGainCache;
 
     JUCE_DECLARE_NON_COPYABLE (SignalChain)
 };
