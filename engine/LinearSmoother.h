@@ -87,9 +87,18 @@ public:
         return current;
     }
 
-    bool isSmoothing() const noexcept { return countdown > 0; }
-    float getCurrentValue() const noexcept { return current; }
-    float getTargetValue() const noexcept { return target; }
+    bool isSmoothing() const noexcept
+    {
+        return countdown > 0;
+    }
+    float getCurrentValue() const noexcept
+    {
+        return current;
+    }
+    float getTargetValue() const noexcept
+    {
+        return target;
+    }
 
 private:
     float current = 0.0f, target = 0.0f, step = 0.0f;

@@ -42,7 +42,8 @@ public:
 
     // The plain default of every parameter, in layout order; a non-finite value read from a
     // parameter is replaced by its default.
-    static std::array<float, ParameterIds::numParameters> plainDefaults (juce::AudioProcessorValueTreeState& state);
+    static std::array<float, ParameterIds::numParameters>
+    plainDefaults (juce::AudioProcessorValueTreeState& state);
 
     explicit SignalChain (const Connections& connections);
 
@@ -52,8 +53,9 @@ public:
     // Redesigns those of the seven parameter-dependent sets whose inputs moved past their
     // thresholds. hiDriveDb only takes part in the change test.
     void updateFilterCoefficients (float sampleRate, float lowFrequency, float lowDriveDb, float resoQ,
-                                   float resoPeakGainDb, float hiFrequency, float hiQ, float hiDriveDb, float gritLimit,
-                                   float gritHighPassFactor, float gritLowPassFactor) noexcept;
+                                   float resoPeakGainDb, float hiFrequency, float hiQ, float hiDriveDb,
+                                   float gritLimit, float gritHighPassFactor,
+                                   float gritLowPassFactor) noexcept;
 
     static void resetFilterPair (FilterPair& pair) noexcept;
 
@@ -222,10 +224,10 @@ private:
         bool stageSwitches; // a stage may switch on or off inside the block
     };
     VaryingControls varyingControls (const Values& blockStartValues) const noexcept;
-    void tileControls (const SmootherFrames& values, const VaryingControls& varying, const SampleControls& blockStart,
-                       FrameControls& frames, int n) const noexcept;
-    void bandGains (const SmootherFrames& values, SmootherId mix, SmootherId drive, SmootherId comp, float* driveGain,
-                    float* compGain, int n) const noexcept;
+    void tileControls (const SmootherFrames& values, const VaryingControls& varying,
+                       const SampleControls& blockStart, FrameControls& frames, int n) const noexcept;
+    void bandGains (const SmootherFrames& values, SmootherId mix, SmootherId drive, SmootherId comp,
+                    float* driveGain, float* compGain, int n) const noexcept;
     void gritControls (const SmootherFrames& values, const SampleControls& blockStart, FrameControls& frames,
                        int n) const noexcept;
 
@@ -243,16 +245,15 @@ private:
         }
     };
 
-    template <typename Lanes>
     void runTile (const FrameGains& controls, StageSwitches on, float* left, float* right, int n) noexcept;
-    template <typename Lanes>
-    void applyTrafo (Lanes* x, Lanes* y, int n, const FrameGains& controls) noexcept;
-    template <typename Lanes>
-    void applyGrit (Lanes* x, Lanes* y, int n, const FrameGains& controls) noexcept;
-    template <typename Lanes>
-    void applyBassAndMain (Lanes* x, Lanes* y, int n, const FrameGains& controls, StageSwitches on) noexcept;
-    template <typename Lanes>
-    void applyResonance (Lanes* x, int n, const FrameGains& controls) noexcept;
+    void applyTrafo (FilterPair::Stereo* x, FilterPair::Stereo* y, int n,
+                     const FrameGains& controls) noexcept;
+    void applyGrit (FilterPair::Stereo* x, FilterPair::Stereo* y, int n, const FrameGains& controls) noexcept;
+    void applyBassAndMain (FilterPair::Stereo* x, FilterPair::Stereo* y, int n, const FrameGains& controls,
+                           StageSwitches on) noexcept;
+    // The resonance on x, with y as scratch.
+    void applyResonance (FilterPair::Stereo* x, FilterPair::Stereo* y, int n,
+                         const FrameGains& controls) noexcept;
     // A drive band: its five filters in series and the gains around them, one per frame.
     struct DriveBand
     {
@@ -263,17 +264,22 @@ private:
     };
     static DriveBand lowBand (const FrameGains& controls) noexcept;
     static DriveBand hiBand (const FrameGains& controls) noexcept;
-    template <typename Lanes>
-    void addDriveBand (Lanes* x, Lanes* y, int n, const DriveBand& band) noexcept;
-    template <typename Lanes>
-    void addResonanceAndBand (Lanes* x, Lanes* y, int n, const FrameGains& controls,
+    void addDriveBand (FilterPair::Stereo* x, FilterPair::Stereo* y, int n, const DriveBand& band) noexcept;
+    void addResonanceAndBand (FilterPair::Stereo* x, FilterPair::Stereo* y, int n, const FrameGains& controls,
                               const DriveBand& band) noexcept;
-    template <typename Lanes>
-    void mixDriveBand (Lanes* x, Lanes* y, int n, const DriveBand& band) noexcept;
-    StaggeredBiquadChain::Band bandFilters (const DriveBand& band) noexcept;
-    // Two filter pairs in series over a tile of stereo frames (in and out may be the same).
-    void runStaggered (PairId first, PairId second, const FilterPair::Stereo* in, FilterPair::Stereo* out, int n,
-                       float firstGain, float secondGain) noexcept;
+    void mixDriveBand (FilterPair::Stereo* x, FilterPair::Stereo* y, int n, const DriveBand& band) noexcept;
+    // The pairs in series, staggered; they take their state back when the result is destroyed.
+    template <size_t count>
+    StaggeredBiquadChain filters (const PairId (&ids)[count]) noexcept
+    {
+        static_assert (count <= StaggeredBiquadChain::maxFilters);
+        FilterPair* chain[count];
+        for (size_t k = 0; k < count; ++k)
+            chain[k] = &pairs[(size_t)ids[k]];
+        return StaggeredBiquadChain (chain, (int)count);
+    }
+    // A mono pass runs in channel 0 of the filters; their other lanes are kept as they were.
+    void restoreOtherLanes (const std::array<FilterPair::Biquad, numPairs>& before) noexcept;
     void applyOutputGain (float* const* channels, int used, int numSamples) noexcept;
     void applyLimiter (float* const* channels, int numChannels, int numSamples) noexcept;
     void applyDrift (float* const* channels, int numChannels, int numSamples) noexcept;
@@ -290,24 +296,24 @@ private:
     std::array<juce::dsp::IIR::Coefficients<float>::Ptr, numSets> sets;
     std::array<Smoother, numSmoothers> smoothers;
 
-    juce::dsp::DryWetMixer<float> dryWetMixer { 0 };
-    juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Linear> phaseDelayLine { 0 };
+    juce::dsp::DryWetMixer<float> dryWetMixer{0};
+    juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Linear> phaseDelayLine{0};
     int maxPhaseDelaySamples = 0;
 
-    std::array<float, 2> limiterGain { 1.0f, 1.0f };
+    std::array<float, 2> limiterGain{1.0f, 1.0f};
     float limiterReleaseCoefficient = 0.0f;
     int limiterReleaseMode = -1;
     float limiterReleaseRate = 0.0f;
 
-    std::array<std::uint32_t, 2> driftPhase { 0xCAFEBABEu, 0xFACE1234u };
+    std::array<std::uint32_t, 2> driftPhase{0xCAFEBABEu, 0xFACE1234u};
 
-    ChainMath::CoefficientInputs coefficientInputs {};
-    std::array<ChainMath::DesignKey, ChainMath::numUpdatedSets> coefficientKeys {};
-    std::array<std::uint32_t, ChainMath::numUpdatedSets> redesignCount {};
+    ChainMath::CoefficientInputs coefficientInputs{};
+    std::array<ChainMath::DesignKey, ChainMath::numUpdatedSets> coefficientKeys{};
+    std::array<std::uint32_t, ChainMath::numUpdatedSets> redesignCount{};
     bool coefficientsInitialised = false;
 
     // Block state: which smoothers ramp in this block, and flags read once per block.
-    std::array<bool, numSmoothers> ramping {};
+    std::array<bool, numSmoothers> ramping{};
     bool resoPostDrive = true;
     bool driftOn = false;
 

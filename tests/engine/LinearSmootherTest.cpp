@@ -28,8 +28,8 @@ TEST (LinearSmootherTest, FollowsJuceSmoothedValueBitForBit)
         int stretch; // values taken per call of takeNextValues
     };
     const Case cases[] = {
-        { 44100.0, 0.023, 128 }, { 48000.0, 0.02, 17 }, { 96000.0, 0.01, 1 },
-        { 44100.0, 0.0, 64 },    { 48000.0, 0.00002, 5 }, // no ramp; a one-step ramp
+        {44100.0, 0.023, 128}, {48000.0, 0.02, 17},   {96000.0, 0.01, 1},
+        {44100.0, 0.0, 64},    {48000.0, 0.00002, 5}, // no ramp; a one-step ramp
     };
 
     for (const auto& c : cases)
