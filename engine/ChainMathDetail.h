@@ -33,12 +33,12 @@ struct HeadroomGains
 // post-gain is the exact negative so that the overall level is unchanged.
 inline HeadroomGains headroomGains (float headroom) noexcept
 {
-    static constexpr float preBase[2] { 24.0f, -12.0f };
-    static constexpr float postBase[2] { -24.0f, 12.0f };
+    static constexpr float preBase[2]{24.0f, -12.0f};
+    static constexpr float postBase[2]{-24.0f, 12.0f};
     const float h = clampTo (headroom, 0.0f, 1.0f);
     const int upper = h > 0.5f ? 1 : 0;
     const float s = upper != 0 ? 24.0f * (h - 0.5f) : 36.0f * h;
-    return { preBase[upper] - 2.0f * s, postBase[upper] + 2.0f * s };
+    return {preBase[upper] - 2.0f * s, postBase[upper] + 2.0f * s};
 }
 
 inline float resoAmount (float bassAmplitude) noexcept
@@ -125,7 +125,8 @@ inline float gritDriveDb (float driveScale, float grit) noexcept
 {
     const float k = clampTo (driveScale, 0.0f, 4.0f);
     const float b = std::min (1.0f, grit);
-    return b <= 0.5f ? 2.0f * (9.0f * k * b) : 9.0f * k + (22.0f * k - 9.0f * k) * std::pow ((b - 0.5f) * 2.0f, 1.2f);
+    return b <= 0.5f ? 2.0f * (9.0f * k * b)
+                     : 9.0f * k + (22.0f * k - 9.0f * k) * std::pow ((b - 0.5f) * 2.0f, 1.2f);
 }
 
 // The grit is fully present up to its limit frequency and fades out linearly up to 1.5 times it.
@@ -151,7 +152,7 @@ inline float gritAmount (float grit, float mixScale, float lowFrequency, float g
 inline float gritCentre (float lowFrequency, float gritLimit, float fs) noexcept
 {
     const float c = lowFrequency < 10.0f ? 10.0f : std::min (std::max (gritLimit, 10.0f), lowFrequency);
-    return c < 10.0f ? 10.0f : std::min ({ 0.25f * fs, gritLimit, c });
+    return c < 10.0f ? 10.0f : std::min ({0.25f * fs, gritLimit, c});
 }
 
 // What one parameter-dependent filter is designed from; gain is 0 where the design has none.
@@ -164,7 +165,8 @@ struct DesignKey
 
     bool operator== (const DesignKey& other) const noexcept
     {
-        return sampleRate == other.sampleRate && frequency == other.frequency && q == other.q && gain == other.gain;
+        return sampleRate == other.sampleRate && frequency == other.frequency && q == other.q &&
+               gain == other.gain;
     }
     bool operator!= (const DesignKey& other) const noexcept { return !operator== (other); }
 };
@@ -200,7 +202,16 @@ enum CoefficientInput
 
 using CoefficientInputs = std::array<float, numCoefficientInputs>;
 
-inline std::array<DesignKey, numUpdatedSets> designKeys (const CoefficientInputs& in) noexcept
+// The resonance peak's gain factor for its design key.
+inline float resoPeakGainFactor (float resoPeakGainDb) noexcept
+{
+    return decibelsToGain (clampTo (resoPeakGainDb, 0.0f, 6.0f));
+}
+
+// resoPeakGain is resoPeakGainFactor of the inputs' resonance peak gain, which a caller may keep
+// from an earlier call.
+inline std::array<DesignKey, numUpdatedSets> designKeys (const CoefficientInputs& in,
+                                                         float resoPeakGain) noexcept
 {
     const float fs = in[inSampleRate];
     const float lowF = clampTo (in[inLowFrequency], 10.0f, 0.45f * fs);
@@ -211,23 +222,30 @@ inline std::array<DesignKey, numUpdatedSets> designKeys (const CoefficientInputs
     const float l = centre * clampTo (in[inGritLowPassFactor], 3.0f, 10.0f);
 
     std::array<DesignKey, numUpdatedSets> keys;
-    keys[lowBandSet] = { fs, lowF, lowBandQ, 0.0f };
-    keys[hiBandSet] = { fs, clampTo (in[inHiFrequency], 20.0f, 0.45f * fs), clampTo (in[inHiQ], 0.23f, 2.3f), 0.0f };
-    keys[resoHighPassSet] = { fs, lowF, clampTo (in[inResoQ], 0.707f, 20.0f), 0.0f };
-    keys[resoPeakSet] = { fs, lowF, 1.0f, decibelsToGain (clampTo (in[inResoPeakGainDb], 0.0f, 6.0f)) };
-    keys[gritBandSet] = { fs, centre, 1.2f, 0.0f };
-    keys[gritHighPassSet] = { fs, h < 30.0f ? 30.0f : std::min (0.45f * fs, h), 0.707f, 0.0f };
-    keys[gritLowPassSet] = { fs, l < 140.0f ? 140.0f : std::min (0.45f * fs, l), 0.707f, 0.0f };
+    keys[lowBandSet] = {fs, lowF, lowBandQ, 0.0f};
+    keys[hiBandSet] = {fs, clampTo (in[inHiFrequency], 20.0f, 0.45f * fs), clampTo (in[inHiQ], 0.23f, 2.3f),
+                       0.0f};
+    keys[resoHighPassSet] = {fs, lowF, clampTo (in[inResoQ], 0.707f, 20.0f), 0.0f};
+    keys[resoPeakSet] = {fs, lowF, 1.0f, resoPeakGain};
+    keys[gritBandSet] = {fs, centre, 1.2f, 0.0f};
+    keys[gritHighPassSet] = {fs, h < 30.0f ? 30.0f : std::min (0.45f * fs, h), 0.707f, 0.0f};
+    keys[gritLowPassSet] = {fs, l < 140.0f ? 140.0f : std::min (0.45f * fs, l), 0.707f, 0.0f};
     return keys;
+}
+
+inline std::array<DesignKey, numUpdatedSets> designKeys (const CoefficientInputs& in) noexcept
+{
+    return designKeys (in, resoPeakGainFactor (in[inResoPeakGainDb]));
 }
 
 // True when an argument moved enough to be worth a redesign; non-finite values always count.
 inline bool coefficientInputsChanged (const CoefficientInputs& stored, const CoefficientInputs& next) noexcept
 {
-    static constexpr CoefficientInputs thresholds { 0.5f,   0.05f, 0.01f, 0.005f,  0.01f,  0.1f,
-                                                    0.005f, 0.01f, 0.1f,  0.0005f, 0.0005f };
+    static constexpr CoefficientInputs thresholds{0.5f,   0.05f, 0.01f, 0.005f,  0.01f,  0.1f,
+                                                  0.005f, 0.01f, 0.1f,  0.0005f, 0.0005f};
     for (size_t i = 0; i < numCoefficientInputs; ++i)
-        if (!std::isfinite (stored[i]) || !std::isfinite (next[i]) || std::abs (next[i] - stored[i]) > thresholds[i])
+        if (!std::isfinite (stored[i]) || !std::isfinite (next[i]) ||
+            std::abs (next[i] - stored[i]) > thresholds[i])
             return true;
     return false;
 }

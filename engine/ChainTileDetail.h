@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <type_traits>
 
-// The sample-level helpers the chain's stages share: guards, tiles of frames in and out of the
-// channel buffers, and local copies of filters for a sample loop.
+// The sample-level helpers the chain's stages share: guards and tiles of frames in and out of
+// the channel buffers.
 namespace ChainTile
 {
 using Stereo = FilterPair::Stereo;
@@ -21,69 +21,10 @@ inline float guard (float x) noexcept
     return std::isfinite (x) ? x : 0.0f;
 }
 
-// Copies of some filter pairs' biquads for one sample loop, so that their states stay in
-// registers; written back when the loop is done.
-template <size_t N>
-class LocalBiquads
-{
-public:
-    LocalBiquads (std::array<FilterPair, SignalChain::numPairs>& pairs, const std::array<SignalChain::PairId, N>& ids) noexcept
-    {
-        for (size_t i = 0; i < N; ++i)
-        {
-            sources[i] = &pairs[(size_t)ids[i]];
-            biquads[i] = sources[i]->biquad;
-        }
-    }
-
-    ~LocalBiquads()
-    {
-        for (size_t i = 0; i < N; ++i)
-            sources[i]->biquad = biquads[i];
-    }
-
-    FilterPair::Biquad& operator[] (size_t i) noexcept { return biquads[i]; }
-
-private:
-    std::array<FilterPair::Biquad, N> biquads;
-    std::array<FilterPair*, N> sources;
-};
-
 // tanh over a run of frames.
 inline void tanhInPlace (Stereo* frames, int count) noexcept
 {
     Tovrin::dsp::tanhOfStereoFrames (frames, count);
-}
-
-inline void tanhInPlace (float* samples, int count) noexcept
-{
-    Tovrin::dsp::tanhInPlace (samples, count);
-}
-
-template <typename Lanes>
-Lanes loadFrame (const float* left, const float* right, int i) noexcept;
-
-template <>
-inline float loadFrame<float> (const float* left, const float*, int i) noexcept
-{
-    return guard (left[i]);
-}
-
-template <>
-inline Stereo loadFrame<Stereo> (const float* left, const float* right, int i) noexcept
-{
-    return Stereo { guard (left[i]), guard (right[i]), 0.0f, 0.0f };
-}
-
-inline void storeFrame (float x, float* left, float*, int i) noexcept
-{
-    left[i] = x;
-}
-
-inline void storeFrame (Stereo x, float* left, float* right, int i) noexcept
-{
-    left[i] = x[0];
-    right[i] = x[1];
 }
 
 // Four frames at a time: both channels' samples are guarded and scaled in whole registers, then
@@ -121,55 +62,66 @@ inline float limitStaged (float x) noexcept
 
 inline Stereo limitStaged (Stereo x) noexcept
 {
-    const Stereo high { stagedLimit, stagedLimit, stagedLimit, stagedLimit };
+    const Stereo high{stagedLimit, stagedLimit, stagedLimit, stagedLimit};
     const Stereo low = -high;
     x = x < low ? low : x;
     return x > high ? high : x;
 }
 
-// x = the guarded input times gains, frame by frame.
-template <typename Lanes>
-void loadTile (Lanes* x, const float* left, const float* right, int n, const float* gains) noexcept
+// x = the guarded input times gains, frame by frame; without a right channel (mono) the frames
+// carry the left channel in lane 0 and zeros elsewhere.
+inline void loadTile (Stereo* x, const float* left, const float* right, int n, const float* gains) noexcept
 {
-    int i = 0;
-    if constexpr (std::is_same_v<Lanes, Stereo>)
+    if (right == nullptr)
     {
-        const Stereo zero {};
-        for (; i + 3 < n; i += 4)
-        {
-            const Stereo gain = loadFour (gains + i);
-            const Stereo l = limitStaged (guardFour (loadFour (left + i)) * gain);
-            const Stereo r = limitStaged (guardFour (loadFour (right + i)) * gain);
-            const Stereo low = VectorLanes::shuffle<0, 4, 1, 5> (l, r);
-            const Stereo high = VectorLanes::shuffle<2, 6, 3, 7> (l, r);
-            x[i] = VectorLanes::shuffle<0, 1, 4, 5> (low, zero);
-            x[i + 1] = VectorLanes::shuffle<2, 3, 4, 5> (low, zero);
-            x[i + 2] = VectorLanes::shuffle<0, 1, 4, 5> (high, zero);
-            x[i + 3] = VectorLanes::shuffle<2, 3, 4, 5> (high, zero);
-        }
+        for (int i = 0; i < n; ++i)
+            x[i] = limitStaged (Stereo{guard (left[i]), 0.0f, 0.0f, 0.0f} * gains[i]);
+        return;
+    }
+
+    int i = 0;
+    const Stereo zero{};
+    for (; i + 3 < n; i += 4)
+    {
+        const Stereo gain = loadFour (gains + i);
+        const Stereo l = limitStaged (guardFour (loadFour (left + i)) * gain);
+        const Stereo r = limitStaged (guardFour (loadFour (right + i)) * gain);
+        const Stereo low = VectorLanes::shuffle<0, 4, 1, 5> (l, r);
+        const Stereo high = VectorLanes::shuffle<2, 6, 3, 7> (l, r);
+        x[i] = VectorLanes::shuffle<0, 1, 4, 5> (low, zero);
+        x[i + 1] = VectorLanes::shuffle<2, 3, 4, 5> (low, zero);
+        x[i + 2] = VectorLanes::shuffle<0, 1, 4, 5> (high, zero);
+        x[i + 3] = VectorLanes::shuffle<2, 3, 4, 5> (high, zero);
     }
     for (; i < n; ++i)
-        x[i] = limitStaged (loadFrame<Lanes> (left, right, i) * gains[i]);
+        x[i] = limitStaged (Stereo{guard (left[i]), guard (right[i]), 0.0f, 0.0f} * gains[i]);
 }
 
-// The output samples are gains times x, frame by frame.
-template <typename Lanes>
-void storeTile (const Lanes* x, float* left, float* right, int n, const float* gains) noexcept
+// The output samples are gains times x, frame by frame; without a right channel only lane 0.
+inline void storeTile (const Stereo* x, float* left, float* right, int n, const float* gains) noexcept
 {
-    int i = 0;
-    if constexpr (std::is_same_v<Lanes, Stereo>)
+    if (right == nullptr)
     {
-        for (; i + 3 < n; i += 4)
-        {
-            const Stereo first = VectorLanes::shuffle<0, 1, 4, 5> (x[i], x[i + 1]);
-            const Stereo second = VectorLanes::shuffle<0, 1, 4, 5> (x[i + 2], x[i + 3]);
-            const Stereo gain = loadFour (gains + i);
-            storeFour (left + i, gain * VectorLanes::shuffle<0, 2, 4, 6> (first, second));
-            storeFour (right + i, gain * VectorLanes::shuffle<1, 3, 5, 7> (first, second));
-        }
+        for (int i = 0; i < n; ++i)
+            left[i] = gains[i] * x[i][0];
+        return;
+    }
+
+    int i = 0;
+    for (; i + 3 < n; i += 4)
+    {
+        const Stereo first = VectorLanes::shuffle<0, 1, 4, 5> (x[i], x[i + 1]);
+        const Stereo second = VectorLanes::shuffle<0, 1, 4, 5> (x[i + 2], x[i + 3]);
+        const Stereo gain = loadFour (gains + i);
+        storeFour (left + i, gain * VectorLanes::shuffle<0, 2, 4, 6> (first, second));
+        storeFour (right + i, gain * VectorLanes::shuffle<1, 3, 5, 7> (first, second));
     }
     for (; i < n; ++i)
-        storeFrame (gains[i] * x[i], left, right, i);
+    {
+        const Stereo y = gains[i] * x[i];
+        left[i] = y[0];
+        right[i] = y[1];
+    }
 }
 
 struct GuardedPeak
@@ -182,9 +134,9 @@ struct GuardedPeak
 // samples at a time: the maximum is the same whichever way the samples are grouped.
 inline GuardedPeak guardAndMeasure (float* samples, int n) noexcept
 {
-    const Mask magnitudeBits { 0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF };
-    Stereo peaks {};
-    Mask finite { -1, -1, -1, -1 };
+    const Mask magnitudeBits{0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF};
+    Stereo peaks{};
+    Mask finite{-1, -1, -1, -1};
     int i = 0;
     for (; i + 3 < n; i += 4)
     {
@@ -196,14 +148,14 @@ inline GuardedPeak guardAndMeasure (float* samples, int n) noexcept
         peaks = peaks < a ? a : peaks;
     }
     bool hadNonFinite = (finite[0] & finite[1] & finite[2] & finite[3]) == 0;
-    float peak = std::max ({ peaks[0], peaks[1], peaks[2], peaks[3] });
+    float peak = std::max ({peaks[0], peaks[1], peaks[2], peaks[3]});
     for (; i < n; ++i)
     {
         hadNonFinite = hadNonFinite || !std::isfinite (samples[i]);
         samples[i] = guard (samples[i]);
         peak = std::max (peak, std::abs (samples[i]));
     }
-    return { peak, hadNonFinite };
+    return {peak, hadNonFinite};
 }
 
 inline bool isFinite (Stereo v) noexcept

@@ -40,7 +40,7 @@ constexpr float rampTime (int smoother) noexcept
     }
 }
 
-constexpr SignalChain::SetId setOfPair[SignalChain::numPairs] {
+constexpr SignalChain::SetId setOfPair[SignalChain::numPairs]{
     SignalChain::highPass20Coefficients,   SignalChain::highPass12Coefficients,
     SignalChain::shelf220Coefficients,     SignalChain::lowBandCoefficients,
     SignalChain::lowPassCoefficients,      SignalChain::highPass20Coefficients,
@@ -51,9 +51,10 @@ constexpr SignalChain::SetId setOfPair[SignalChain::numPairs] {
     SignalChain::gritHighPassCoefficients, SignalChain::gritLowPassCoefficients,
 };
 
-constexpr SignalChain::SetId setOfUpdated[ChainMath::numUpdatedSets] {
-    SignalChain::lowBandCoefficients,     SignalChain::hiBandCoefficients,   SignalChain::resoHighPassCoefficients,
-    SignalChain::resoPeakCoefficients,    SignalChain::gritBandCoefficients, SignalChain::gritHighPassCoefficients,
+constexpr SignalChain::SetId setOfUpdated[ChainMath::numUpdatedSets]{
+    SignalChain::lowBandCoefficients,      SignalChain::hiBandCoefficients,
+    SignalChain::resoHighPassCoefficients, SignalChain::resoPeakCoefficients,
+    SignalChain::gritBandCoefficients,     SignalChain::gritHighPassCoefficients,
     SignalChain::gritLowPassCoefficients,
 };
 
@@ -79,9 +80,10 @@ FilterDesign::Design designOf (ChainMath::UpdatedSet set, const ChainMath::Desig
 }
 } // namespace
 
-std::array<float, ParameterIds::numParameters> SignalChain::plainDefaults (juce::AudioProcessorValueTreeState& state)
+std::array<float, ParameterIds::numParameters>
+SignalChain::plainDefaults (juce::AudioProcessorValueTreeState& state)
 {
-    std::array<float, ParameterIds::numParameters> defaults {};
+    std::array<float, ParameterIds::numParameters> defaults{};
     for (size_t i = 0; i < defaults.size(); ++i)
         if (auto* p = state.getParameter (ParameterIds::layoutOrder[i]))
             defaults[i] = p->convertFrom0to1 (p->getDefaultValue());
@@ -98,8 +100,8 @@ SignalChain::SignalChain (const Connections& c) : connections (c)
 float SignalChain::parameter (ParameterIds::LayoutIndex index) const noexcept
 {
     const auto* source = connections.parameters[index];
-    const float value =
-        source != nullptr ? source->load (std::memory_order_relaxed) : std::numeric_limits<float>::quiet_NaN();
+    const float value = source != nullptr ? source->load (std::memory_order_relaxed)
+                                          : std::numeric_limits<float>::quiet_NaN();
     return std::isfinite (value) ? value : connections.parameterDefaults[index];
 }
 
@@ -112,7 +114,7 @@ float SignalChain::tuning (const std::atomic<float>& value, float defaultValue) 
 SignalChain::Targets SignalChain::computeTargets (float fs) noexcept
 {
     using namespace ChainMath;
-    Targets t {};
+    Targets t{};
     t[inputGainSmoother] = inputGainCache.get (parameter (id::inputGainIndex), decibelsToGain);
     t[outputGainSmoother] = outputGainCache.get (parameter (id::outputGainIndex), decibelsToGain);
 
@@ -171,12 +173,12 @@ void SignalChain::prepare (double newSampleRate, int maximumExpectedSamplesPerBl
     dryWetMixer.setMixingRule (juce::dsp::DryWetMixingRule::linear);
     dryWetMixer.setWetLatency (0.0f);
     dryWetMixer.setWetMixProportion (clampTo (targets[mixSmoother], 0.0f, 1.0f));
-    dryWetMixer.prepare ({ newSampleRate, static_cast<juce::uint32> (blockCapacity), 2 });
+    dryWetMixer.prepare ({newSampleRate, static_cast<juce::uint32> (blockCapacity), 2});
     dryWetMixer.reset();
 
     createCoefficientSets (targets, fs);
     bindFilterPairs();
-    limiterGain = { 1.0f, 1.0f };
+    limiterGain = {1.0f, 1.0f};
     prepareSmoothers (newSampleRate, targets);
     preparePhaseDelay (newSampleRate, fs);
     prepareLimiter (fs);
@@ -197,7 +199,7 @@ void SignalChain::createCoefficientSets (const Targets& targets, float fs)
         FilterDesign::create (FilterDesign::lowPass (rate, std::min (0.49f * fs, 20000.0f), 0.7f));
     sets[gritHighPass12Coefficients] = FilterDesign::create (FilterDesign::highPass (rate, 12.0, 0.707f));
 
-    ChainMath::CoefficientInputs inputs {};
+    ChainMath::CoefficientInputs inputs{};
     inputs[ChainMath::inSampleRate] = fs;
     inputs[ChainMath::inLowFrequency] = targets[lowFrequencySmoother];
     inputs[ChainMath::inLowDriveDb] = targets[lowDriveSmoother];
@@ -240,9 +242,10 @@ void SignalChain::prepareSmoothers (double newSampleRate, const Targets& targets
 
 void SignalChain::preparePhaseDelay (double newSampleRate, float fs) noexcept
 {
-    maxPhaseDelaySamples = juce::jlimit (0, maximumPhaseDelay, static_cast<int> (std::ceil (0.006 * newSampleRate)));
+    maxPhaseDelaySamples =
+        juce::jlimit (0, maximumPhaseDelay, static_cast<int> (std::ceil (0.006 * newSampleRate)));
     phaseDelayLine.setMaximumDelayInSamples (maxPhaseDelaySamples + 8);
-    phaseDelayLine.prepare ({ newSampleRate, static_cast<juce::uint32> (blockCapacity), 2 });
+    phaseDelayLine.prepare ({newSampleRate, static_cast<juce::uint32> (blockCapacity), 2});
     phaseDelayLine.reset();
     smoothers[delaySmoother].setCurrentAndTargetValue (
         ChainMath::phaseDelaySamples (parameter (id::msDelayForPhaseIndex), fs, maxPhaseDelaySamples));
@@ -267,53 +270,48 @@ void SignalChain::resetFilterPair (FilterPair& pair) noexcept
 void SignalChain::updateCoefficientsFromValues (float fs, const Values& v) noexcept
 {
     updateFilterCoefficients (fs, v[lowFrequencySmoother], v[lowDriveSmoother], v[resoQSmoother],
-                              v[resoPeakGainSmoother], v[hiFrequencySmoother], v[hiQSmoother], v[hiDriveSmoother],
-                              v[gritLimitSmoother], v[gritHighPassFactorSmoother], v[gritLowPassFactorSmoother]);
-}
-
-// True when updateCoefficientsFromValues would redesign a set now, so that frames before and
-// after it must run apart.
-bool SignalChain::coefficientsWouldChange (float fs, const Values& v) const noexcept
-{
-    const ChainMath::CoefficientInputs next { fs,
-                                              v[lowFrequencySmoother],
-                                              v[lowDriveSmoother],
-                                              v[resoQSmoother],
-                                              v[resoPeakGainSmoother],
-                                              v[hiFrequencySmoother],
-                                              v[hiQSmoother],
-                                              v[hiDriveSmoother],
-                                              v[gritLimitSmoother],
-                                              v[gritHighPassFactorSmoother],
-                                              v[gritLowPassFactorSmoother] };
-    if (!ChainMath::coefficientInputsChanged (coefficientInputs, next))
-        return false;
-    if (!coefficientsInitialised)
-        return true;
-
-    const auto keys = ChainMath::designKeys (next);
-    for (int set = 0; set < ChainMath::numUpdatedSets; ++set)
-        if (keys[(size_t)set] != coefficientKeys[(size_t)set])
-            return true;
-    return false;
+                              v[resoPeakGainSmoother], v[hiFrequencySmoother], v[hiQSmoother],
+                              v[hiDriveSmoother], v[gritLimitSmoother], v[gritHighPassFactorSmoother],
+                              v[gritLowPassFactorSmoother]);
 }
 
 void SignalChain::updateFilterCoefficients (float fs, float lowFrequency, float lowDriveDb, float resoQ,
-                                            float resoPeakGainDb, float hiFrequency, float hiQ, float hiDriveDb,
-                                            float gritLimit, float gritHighPassFactor, float gritLowPassFactor) noexcept
+                                            float resoPeakGainDb, float hiFrequency, float hiQ,
+                                            float hiDriveDb, float gritLimit, float gritHighPassFactor,
+                                            float gritLowPassFactor) noexcept
 {
-    const ChainMath::CoefficientInputs next {
-        fs,        lowFrequency,       lowDriveDb,       resoQ, resoPeakGainDb, hiFrequency, hiQ, hiDriveDb,
-        gritLimit, gritHighPassFactor, gritLowPassFactor
-    };
-    if (!ChainMath::coefficientInputsChanged (coefficientInputs, next))
+    applyCoefficientUpdate (
+        coefficientUpdateFor ({fs, lowFrequency, lowDriveDb, resoQ, resoPeakGainDb, hiFrequency, hiQ,
+                               hiDriveDb, gritLimit, gritHighPassFactor, gritLowPassFactor}));
+}
+
+SignalChain::CoefficientUpdate
+SignalChain::coefficientUpdateFor (const ChainMath::CoefficientInputs& inputs) noexcept
+{
+    CoefficientUpdate update;
+    update.inputs = inputs;
+    update.inputsChanged = ChainMath::coefficientInputsChanged (coefficientInputs, inputs);
+    if (!update.inputsChanged)
+        return update;
+
+    update.keys =
+        ChainMath::designKeys (inputs, resoPeakKeyGainCache.get (inputs[ChainMath::inResoPeakGainDb],
+                                                                 ChainMath::resoPeakGainFactor));
+    update.redesigns = !coefficientsInitialised;
+    for (int set = 0; set < ChainMath::numUpdatedSets; ++set)
+        update.redesigns = update.redesigns || update.keys[(size_t)set] != coefficientKeys[(size_t)set];
+    return update;
+}
+
+void SignalChain::applyCoefficientUpdate (const CoefficientUpdate& update) noexcept
+{
+    if (!update.inputsChanged)
         return;
 
-    coefficientInputs = next;
-    const auto keys = ChainMath::designKeys (next);
+    coefficientInputs = update.inputs;
     for (int set = 0; set < ChainMath::numUpdatedSets; ++set)
-        if (!coefficientsInitialised || keys[(size_t)set] != coefficientKeys[(size_t)set])
-            redesign (static_cast<ChainMath::UpdatedSet> (set), keys[(size_t)set]);
+        if (!coefficientsInitialised || update.keys[(size_t)set] != coefficientKeys[(size_t)set])
+            redesign (static_cast<ChainMath::UpdatedSet> (set), update.keys[(size_t)set]);
 
     coefficientsInitialised = true;
 }
@@ -416,7 +414,8 @@ void SignalChain::processInput (float* const* channels, int used, int numSamples
         for (int i = 0; i < numSamples; ++i)
             channels[ch][i] = ChainTile::guard (channels[ch][i]);
 
-    dryWetMixer.pushDrySamples (juce::dsp::AudioBlock<const float> (channels, (size_t)used, (size_t)numSamples));
+    dryWetMixer.pushDrySamples (
+        juce::dsp::AudioBlock<const float> (channels, (size_t)used, (size_t)numSamples));
 
     juce::AudioBuffer<float> view (channels, used, numSamples);
     for (int ch = 0; ch < used; ++ch)

@@ -2,6 +2,7 @@
 
 #include "engine/ChainMathDetail.h"
 #include "engine/FilterPair.h"
+#include "engine/LinearSmoother.h"
 #include "engine/ParameterIds.h"
 #include "engine/StaggeredBiquadChain.h"
 
@@ -20,7 +21,7 @@ class SignalChain
 {
 public:
     using RawParameters = std::array<std::atomic<float>*, ParameterIds::numParameters>;
-    using Smoother = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
+    using Smoother = LinearSmoother;
 
     // What the chain reads from and writes to its processor; all of it outlives the chain.
     struct Connections
@@ -41,7 +42,8 @@ public:
 
     // The plain default of every parameter, in layout order; a non-finite value read from a
     // parameter is replaced by its default.
-    static std::array<float, ParameterIds::numParameters> plainDefaults (juce::AudioProcessorValueTreeState& state);
+    static std::array<float, ParameterIds::numParameters>
+    plainDefaults (juce::AudioProcessorValueTreeState& state);
 
     explicit SignalChain (const Connections& connections);
 
@@ -51,8 +53,9 @@ public:
     // Redesigns those of the seven parameter-dependent sets whose inputs moved past their
     // thresholds. hiDriveDb only takes part in the change test.
     void updateFilterCoefficients (float sampleRate, float lowFrequency, float lowDriveDb, float resoQ,
-                                   float resoPeakGainDb, float hiFrequency, float hiQ, float hiDriveDb, float gritLimit,
-                                   float gritHighPassFactor, float gritLowPassFactor) noexcept;
+                                   float resoPeakGainDb, float hiFrequency, float hiQ, float hiDriveDb,
+                                   float gritLimit, float gritHighPassFactor,
+                                   float gritLowPassFactor) noexcept;
 
     static void resetFilterPair (FilterPair& pair) noexcept;
 
@@ -178,10 +181,18 @@ private:
     void processInput (float* const* channels, int used, int numSamples) noexcept;
     void processCharacter (float* const* channels, int numChannels, int numSamples, float fs) noexcept;
     SampleControls blockStartControls (const Values& values) noexcept;
-    // ValueOf (s) gives smoother s's value for the frame.
-    template <typename ValueOf>
-    SampleControls sampleControls (const ValueOf& valueOf, const SampleControls& blockStart) const noexcept;
-    bool coefficientsWouldChange (float fs, const Values& values) const noexcept;
+
+    // A coefficient update worked out ahead of applying it, so that the frames before it can run
+    // first when it redesigns a set.
+    struct CoefficientUpdate
+    {
+        ChainMath::CoefficientInputs inputs;
+        std::array<ChainMath::DesignKey, ChainMath::numUpdatedSets> keys;
+        bool inputsChanged = false;
+        bool redesigns = false;
+    };
+    CoefficientUpdate coefficientUpdateFor (const ChainMath::CoefficientInputs& inputs) noexcept;
+    void applyCoefficientUpdate (const CoefficientUpdate& update) noexcept;
 
     static constexpr int tileSize = 128;
 
@@ -199,12 +210,26 @@ private:
         Frames preGain, outputScale, resoCompGain, trafo, lowDriveGain, lowCompGain, lowMix, gritDriveGain,
             gritAmount, gritBias, hiDriveGain, hiCompGain, hiMix;
 
-        void set (int frame, const SampleControls& controls) noexcept;
+        void fill (const SampleControls& controls) noexcept;
         FrameGains from (int offset) const noexcept;
     };
 
     // Every smoother's value for each frame of a tile.
     using SmootherFrames = std::array<std::array<float, tileSize>, numSmoothers>;
+
+    // Which of the frame gains vary within a block; the others keep their block-start values.
+    struct VaryingControls
+    {
+        bool preGain, outputScale, resoCompGain, trafo, lowMix, lowGains, hiMix, hiGains, grit, gritBias;
+        bool stageSwitches; // a stage may switch on or off inside the block
+    };
+    VaryingControls varyingControls (const Values& blockStartValues) const noexcept;
+    void tileControls (const SmootherFrames& values, const VaryingControls& varying,
+                       const SampleControls& blockStart, FrameControls& frames, int n) const noexcept;
+    void bandGains (const SmootherFrames& values, SmootherId mix, SmootherId drive, SmootherId comp,
+                    float* driveGain, float* compGain, int n) const noexcept;
+    void gritControls (const SmootherFrames& values, const SampleControls& blockStart, FrameControls& frames,
+                       int n) const noexcept;
 
     // Which character stages run: the same for every frame of a run, as a stage that is skipped
     // for a frame must not move its filters.
@@ -213,22 +238,22 @@ private:
         bool trafo = false, grit = false, low = false, hi = false;
 
         static StageSwitches of (const SampleControls& controls) noexcept;
+        static StageSwitches of (const FrameControls& frames, int frame) noexcept;
         bool operator== (const StageSwitches& o) const noexcept
         {
             return trafo == o.trafo && grit == o.grit && low == o.low && hi == o.hi;
         }
     };
 
-    template <typename Lanes>
     void runTile (const FrameGains& controls, StageSwitches on, float* left, float* right, int n) noexcept;
-    template <typename Lanes>
-    void applyTrafo (Lanes* x, Lanes* y, int n, const FrameGains& controls) noexcept;
-    template <typename Lanes>
-    void applyGrit (Lanes* x, Lanes* y, int n, const FrameGains& controls) noexcept;
-    template <typename Lanes>
-    void applyBassAndMain (Lanes* x, Lanes* y, int n, const FrameGains& controls, StageSwitches on) noexcept;
-    template <typename Lanes>
-    void applyResonance (Lanes* x, int n, const FrameGains& controls) noexcept;
+    void applyTrafo (FilterPair::Stereo* x, FilterPair::Stereo* y, int n,
+                     const FrameGains& controls) noexcept;
+    void applyGrit (FilterPair::Stereo* x, FilterPair::Stereo* y, int n, const FrameGains& controls) noexcept;
+    void applyBassAndMain (FilterPair::Stereo* x, FilterPair::Stereo* y, int n, const FrameGains& controls,
+                           StageSwitches on) noexcept;
+    // The resonance on x, with y as scratch.
+    void applyResonance (FilterPair::Stereo* x, FilterPair::Stereo* y, int n,
+                         const FrameGains& controls) noexcept;
     // A drive band: its five filters in series and the gains around them, one per frame.
     struct DriveBand
     {
@@ -239,17 +264,22 @@ private:
     };
     static DriveBand lowBand (const FrameGains& controls) noexcept;
     static DriveBand hiBand (const FrameGains& controls) noexcept;
-    template <typename Lanes>
-    void addDriveBand (Lanes* x, Lanes* y, int n, const DriveBand& band) noexcept;
-    template <typename Lanes>
-    void addResonanceAndBand (Lanes* x, Lanes* y, int n, const FrameGains& controls,
+    void addDriveBand (FilterPair::Stereo* x, FilterPair::Stereo* y, int n, const DriveBand& band) noexcept;
+    void addResonanceAndBand (FilterPair::Stereo* x, FilterPair::Stereo* y, int n, const FrameGains& controls,
                               const DriveBand& band) noexcept;
-    template <typename Lanes>
-    void mixDriveBand (Lanes* x, Lanes* y, int n, const DriveBand& band) noexcept;
-    StaggeredBiquadChain::Band bandFilters (const DriveBand& band) noexcept;
-    // Two filter pairs in series over a tile of stereo frames (in and out may be the same).
-    void runStaggered (PairId first, PairId second, const FilterPair::Stereo* in, FilterPair::Stereo* out, int n,
-                       float firstGain, float secondGain) noexcept;
+    void mixDriveBand (FilterPair::Stereo* x, FilterPair::Stereo* y, int n, const DriveBand& band) noexcept;
+    // The pairs in series, staggered; they take their state back when the result is destroyed.
+    template <size_t count>
+    StaggeredBiquadChain filters (const PairId (&ids)[count]) noexcept
+    {
+        static_assert (count <= StaggeredBiquadChain::maxFilters);
+        FilterPair* chain[count];
+        for (size_t k = 0; k < count; ++k)
+            chain[k] = &pairs[(size_t)ids[k]];
+        return StaggeredBiquadChain (chain, (int)count);
+    }
+    // A mono pass runs in channel 0 of the filters; their other lanes are kept as they were.
+    void restoreOtherLanes (const std::array<FilterPair::Biquad, numPairs>& before) noexcept;
     void applyOutputGain (float* const* channels, int used, int numSamples) noexcept;
     void applyLimiter (float* const* channels, int numChannels, int numSamples) noexcept;
     void applyDrift (float* const* channels, int numChannels, int numSamples) noexcept;
@@ -266,24 +296,24 @@ private:
     std::array<juce::dsp::IIR::Coefficients<float>::Ptr, numSets> sets;
     std::array<Smoother, numSmoothers> smoothers;
 
-    juce::dsp::DryWetMixer<float> dryWetMixer { 0 };
-    juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Linear> phaseDelayLine { 0 };
+    juce::dsp::DryWetMixer<float> dryWetMixer{0};
+    juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Linear> phaseDelayLine{0};
     int maxPhaseDelaySamples = 0;
 
-    std::array<float, 2> limiterGain { 1.0f, 1.0f };
+    std::array<float, 2> limiterGain{1.0f, 1.0f};
     float limiterReleaseCoefficient = 0.0f;
     int limiterReleaseMode = -1;
     float limiterReleaseRate = 0.0f;
 
-    std::array<std::uint32_t, 2> driftPhase { 0xCAFEBABEu, 0xFACE1234u };
+    std::array<std::uint32_t, 2> driftPhase{0xCAFEBABEu, 0xFACE1234u};
 
-    ChainMath::CoefficientInputs coefficientInputs {};
-    std::array<ChainMath::DesignKey, ChainMath::numUpdatedSets> coefficientKeys {};
-    std::array<std::uint32_t, ChainMath::numUpdatedSets> redesignCount {};
+    ChainMath::CoefficientInputs coefficientInputs{};
+    std::array<ChainMath::DesignKey, ChainMath::numUpdatedSets> coefficientKeys{};
+    std::array<std::uint32_t, ChainMath::numUpdatedSets> redesignCount{};
     bool coefficientsInitialised = false;
 
     // Block state: which smoothers ramp in this block, and flags read once per block.
-    std::array<bool, numSmoothers> ramping {};
+    std::array<bool, numSmoothers> ramping{};
     bool resoPostDrive = true;
     bool driftOn = false;
 
@@ -292,6 +322,7 @@ private:
     CachedConversion inputGainCache, outputGainCache, resoQCache, lowDriveCache, hiDriveCache;
     CachedConversion preGainCache, postGainCache, resoCompCache, lowDriveGainCache, lowCompGainCache,
         gritDriveGainCache, hiDriveGainCache, hiCompGainCache;
+    CachedConversion resoPeakKeyGainCache;
 
     JUCE_DECLARE_NON_COPYABLE (SignalChain)
 };

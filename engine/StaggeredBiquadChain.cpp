@@ -12,9 +12,8 @@
 namespace
 {
 using Stereo = StaggeredBiquadChain::Stereo;
-using Lanes = StaggeredBiquadChain::Lanes;
-using Registers = StaggeredBiquadChain::Registers;
-using RegisterSet = StaggeredBiquadChain::RegisterSet;
+using Lanes = BiquadRegister::Lanes;
+using RegisterSet = std::array<BiquadRegister, (StaggeredBiquadChain::maxFilters + 1) / 2>;
 
 // Lanes 0 and 1 of a, then lanes 0 and 1 of b.
 __attribute__ ((always_inline)) inline Stereo lowHalves (Stereo a, Stereo b) noexcept
@@ -28,39 +27,46 @@ __attribute__ ((always_inline)) inline Stereo highThenLow (Stereo a, Stereo b) n
     return VectorLanes::shuffle<2, 3, 4, 5> (a, b);
 }
 
-Registers joined (const FilterPair::Biquad& a, const FilterPair::Biquad& b) noexcept
-{
-    return {{lowHalves (a.b0, b.b0), lowHalves (a.b1, b.b1), lowHalves (a.b2, b.b2), lowHalves (a.a1, b.a1),
-             lowHalves (a.a2, b.a2), lowHalves (a.s1, b.s1), lowHalves (a.s2, b.s2)}};
-}
-
-Registers alone (const FilterPair::Biquad& a) noexcept
-{
-    return {{a.b0, a.b1, a.b2, a.a1, a.a2, a.s1, a.s2}};
-}
-
 // Step t runs filter k on frame t - k: only lanes whose frame lies inside the block may move on.
-__attribute__ ((always_inline)) inline Lanes lanesInBlock (int t, int n, int firstFilter, bool last) noexcept
+__attribute__ ((always_inline)) inline Lanes lanesInBlock (int t, int n, int firstFilter,
+                                                           bool single) noexcept
 {
-    const Lanes frame = t - (firstFilter + (last ? Lanes{} : Lanes{0, 0, 1, 1}));
+    const Lanes frame = t - (firstFilter + (single ? Lanes{} : Lanes{0, 0, 1, 1}));
     return (frame >= 0) & (frame < n);
 }
 
-// The chain in registers: the front pair (when there is one) in the first register, then the
-// band's five filters in the next three. y holds each register's latest outputs.
-template <bool withFront>
+// The gains a run multiplies by: none, those of a drive band, or those of a front pair and a band.
+enum class Gains
+{
+    none,
+    band,
+    frontAndBand
+};
+
+struct RunGains
+{
+    const float* front; // per frame
+    float first;
+    const float* second; // per frame
+};
+
+// The chain in registers, filters 2k and 2k + 1 in register k. y holds each register's latest
+// outputs.
+template <int numFilters, Gains gainsKind>
 struct Chain
 {
-    static constexpr std::size_t numRegisters = withFront ? 4 : 3;
-    static constexpr std::size_t band = withFront ? 1 : 0;
-    static constexpr int lag = 2 * ((int)numRegisters - 1); // frames between input and output
+    static constexpr std::size_t numRegisters = (numFilters + 1) / 2;
+    static constexpr bool lastAlone = numFilters % 2 == 1;
+    static constexpr bool withFront = gainsKind == Gains::frontAndBand;
+    static constexpr std::size_t band = withFront ? 1 : 0; // the register the band starts in
+    static constexpr int lag = numFilters - 1;             // frames between input and output
 
     RegisterSet r;
     Stereo y[numRegisters]{};
-    const float* frontGains;  // per frame
-    float firstGain;
-    const float* secondGains; // per frame
+    RunGains gains;
     int numFrames;
+
+    static constexpr bool single (std::size_t k) noexcept { return lastAlone && k == numRegisters - 1; }
 
     struct StepGains
     {
@@ -73,18 +79,22 @@ struct Chain
     template <bool clamped>
     __attribute__ ((always_inline)) StepGains gainsAt (int t) const noexcept
     {
-        const auto at = [this] (const float* gains, int frame)
+        StepGains g{};
+        if constexpr (gainsKind != Gains::none)
         {
-            if constexpr (clamped)
-                frame = std::clamp (frame, 0, numFrames - 1);
-            return gains[frame];
-        };
-        const float second = at (secondGains, withFront ? t - 3 : t - 1);
-        StepGains g { {}, Stereo { firstGain, firstGain, second, second } };
-        if constexpr (withFront)
-        {
-            const float front = at (frontGains, t - 2);
-            g.front = Stereo { front, front, 1.0f, 1.0f };
+            const auto at = [this] (const float* values, int frame)
+            {
+                if constexpr (clamped)
+                    frame = std::clamp (frame, 0, numFrames - 1);
+                return values[frame];
+            };
+            const float second = at (gains.second, withFront ? t - 3 : t - 1);
+            g.band = Stereo{gains.first, gains.first, second, second};
+            if constexpr (withFront)
+            {
+                const float front = at (gains.front, t - 2);
+                g.front = Stereo{front, front, 1.0f, 1.0f};
+            }
         }
         return g;
     }
@@ -93,25 +103,34 @@ struct Chain
     // says: all lanes, none, or only the first or second filter's lanes. Returns the front
     // pair's scaled output of two frames back.
     template <typename Move>
-    __attribute__ ((always_inline)) Stereo advance (Stereo frame, Move move, const StepGains& gains) noexcept
+    __attribute__ ((always_inline)) Stereo advance (Stereo frame, Move move, const StepGains& g) noexcept
     {
         const Stereo zero{};
         Stereo x[numRegisters];
         Stereo front{};
+        x[0] = lowHalves (frame, single (0) ? zero : y[0]);
         if constexpr (withFront)
         {
-            x[0] = lowHalves (frame, y[0]);
-            front = highThenLow (y[0], y[1]) * gains.front;
-            x[1] = front * gains.band;
+            front = highThenLow (y[0], y[1]) * g.front;
+            x[1] = front * g.band;
         }
-        else
-            x[0] = lowHalves (frame, y[0]) * gains.band;
-        x[band + 1] = highThenLow (y[band], y[band + 1]);
-        x[band + 2] = highThenLow (y[band + 1], zero);
+        else if constexpr (gainsKind == Gains::band)
+            x[0] = x[0] * g.band;
+        for (std::size_t k = band + 1; k < numRegisters; ++k)
+            x[k] = highThenLow (y[k - 1], single (k) ? zero : y[k]);
 
         for (std::size_t k = 0; k < numRegisters; ++k)
             y[k] = move (k, r[k], x[k], y[k]);
         return front;
+    }
+
+    // The last filter's output: a register of its own gives all its lanes.
+    __attribute__ ((always_inline)) Stereo output() const noexcept
+    {
+        if constexpr (lastAlone)
+            return y[numRegisters - 1];
+        else
+            return highThenLow (y[numRegisters - 1], Stereo{});
     }
 
     // Filling the stagger (draining = false, step j) or draining it (step n + j), on a block of
@@ -120,12 +139,11 @@ struct Chain
     __attribute__ ((always_inline)) void edgeStep (Stereo frame, Stereo* frontOut, Stereo* out,
                                                    int n) noexcept
     {
-        const auto move = [] (std::size_t k, Registers& f, Stereo x, Stereo previous)
+        const auto move = [] (std::size_t k, BiquadRegister& f, Stereo x, Stereo previous)
         {
             const int first = 2 * (int)k;
-            const bool last = k == numRegisters - 1;
             const bool firstMoves = draining ? first > j : first <= j;
-            const bool secondMoves = last ? firstMoves : draining ? first + 1 > j : first + 1 <= j;
+            const bool secondMoves = single (k) ? firstMoves : draining ? first + 1 > j : first + 1 <= j;
             if (firstMoves && secondMoves)
                 return f.step (x);
             if (firstMoves)
@@ -139,18 +157,20 @@ struct Chain
         if (withFront && t >= 2 && t - 2 < n)
             frontOut[t - 2] = front;
         if (draining)
-            out[t - lag] = y[numRegisters - 1];
+            out[t - lag] = output();
     }
 
     template <std::size_t... j>
-    __attribute__ ((always_inline)) void fill (const Stereo* in, Stereo* frontOut, Stereo* out, int n,
-                                               std::index_sequence<j...>) noexcept
+    __attribute__ ((always_inline)) void
+    fill ([[maybe_unused]] const Stereo* in, [[maybe_unused]] Stereo* frontOut, [[maybe_unused]] Stereo* out,
+          [[maybe_unused]] int n, std::index_sequence<j...>) noexcept
     {
         (edgeStep<(int)j, false> (in[j], frontOut, out, n), ...);
     }
 
     template <std::size_t... j>
-    __attribute__ ((always_inline)) void drain (Stereo* frontOut, Stereo* out, int n,
+    __attribute__ ((always_inline)) void drain ([[maybe_unused]] Stereo* frontOut,
+                                                [[maybe_unused]] Stereo* out, [[maybe_unused]] int n,
                                                 std::index_sequence<j...>) noexcept
     {
         (edgeStep<(int)j, true> (Stereo{}, frontOut, out, n), ...);
@@ -163,13 +183,13 @@ struct Chain
         const Stereo zero{};
         for (int t = 0; t < n + lag; ++t)
         {
-            const auto move = [t, n] (std::size_t k, Registers& f, Stereo x, Stereo)
-            { return f.stepWhere (x, lanesInBlock (t, n, 2 * (int)k, k == numRegisters - 1)); };
+            const auto move = [t, n] (std::size_t k, BiquadRegister& f, Stereo x, Stereo)
+            { return f.stepWhere (x, lanesInBlock (t, n, 2 * (int)k, single (k))); };
             const Stereo front = advance (t < n ? in[t] : zero, move, gainsAt<true> (t));
             if (withFront && t >= 2 && t - 2 < n)
                 frontOut[t - 2] = front;
             if (t >= lag)
-                out[t - lag] = y[numRegisters - 1];
+                out[t - lag] = output();
         }
     }
 
@@ -182,78 +202,97 @@ struct Chain
         }
 
         fill (in, frontOut, out, n, std::make_index_sequence<(std::size_t)lag>());
-        const auto all = [] (std::size_t, Registers& f, Stereo x, Stereo) { return f.step (x); };
+        const auto all = [] (std::size_t, BiquadRegister& f, Stereo x, Stereo) { return f.step (x); };
         for (int t = lag; t < n; ++t)
         {
             const Stereo front = advance (in[t], all, gainsAt<false> (t));
             if constexpr (withFront)
                 frontOut[t - 2] = front;
-            out[t - lag] = y[numRegisters - 1];
+            out[t - lag] = output();
         }
         drain (frontOut, out, n, std::make_index_sequence<(std::size_t)lag>());
     }
 };
 
+template <int numFilters, Gains gainsKind>
+__attribute__ ((always_inline)) inline void runChain (RegisterSet& filters, const Stereo* in,
+                                                      Stereo* frontOut, Stereo* out, int n,
+                                                      const RunGains& gains) noexcept
+{
+    Chain<numFilters, gainsKind> chain{filters, {}, gains, n};
+    chain.run (in, frontOut, out, n);
+    filters = chain.r;
+}
+
 // A free function: Clang does not link clones of member functions declared without them.
-ZORVATH_CLONES_FOR_AVX2 void runStaggeredChain (RegisterSet& filters, int numPairs, const Stereo* in,
-                                                Stereo* frontOut, Stereo* out, int n,
-                                                const StaggeredBiquadChain::Gains& gains) noexcept
+ZORVATH_CLONES_FOR_AVX2 void runStaggered (RegisterSet& filters, int numFilters, Gains gainsKind,
+                                           const Stereo* in, Stereo* frontOut, Stereo* out, int n,
+                                           const RunGains& gains) noexcept
 {
     if (n <= 0)
         return;
 
-    if (numPairs == 7)
+    if (gainsKind == Gains::band)
+        return runChain<5, Gains::band> (filters, in, frontOut, out, n, gains);
+    if (gainsKind == Gains::frontAndBand)
+        return runChain<7, Gains::frontAndBand> (filters, in, frontOut, out, n, gains);
+
+    switch (numFilters)
     {
-        Chain<true> chain { filters, {}, gains.front, gains.first, gains.second, n };
-        chain.run (in, frontOut, out, n);
-        filters = chain.r;
-    }
-    else
-    {
-        Chain<false> chain { filters, {}, gains.front, gains.first, gains.second, n };
-        chain.run (in, frontOut, out, n);
-        filters = chain.r;
+        case 1:
+            return runChain<1, Gains::none> (filters, in, frontOut, out, n, gains);
+        case 2:
+            return runChain<2, Gains::none> (filters, in, frontOut, out, n, gains);
+        case 3:
+            return runChain<3, Gains::none> (filters, in, frontOut, out, n, gains);
+        case 4:
+            return runChain<4, Gains::none> (filters, in, frontOut, out, n, gains);
+        case 5:
+            return runChain<5, Gains::none> (filters, in, frontOut, out, n, gains);
+        case 6:
+            return runChain<6, Gains::none> (filters, in, frontOut, out, n, gains);
+        default:
+            return runChain<7, Gains::none> (filters, in, frontOut, out, n, gains);
     }
 }
 } // namespace
 
-StaggeredBiquadChain::StaggeredBiquadChain (const Band& band) noexcept
-{
-    load (band.data(), 5);
-}
-
-StaggeredBiquadChain::StaggeredBiquadChain (const FrontPair& front, const Band& band) noexcept
-{
-    const FilterPair* all[]{front[0], front[1], band[0], band[1], band[2], band[3], band[4]};
-    load (all, 7);
-}
-
-void StaggeredBiquadChain::load (const FilterPair* const* chain, int count) noexcept
-{
-    numPairs = count;
-    for (int k = 0; k < count; ++k)
-        pairs[(size_t)k] = const_cast<FilterPair*> (chain[k]);
-    for (int k = 0; k + 1 < count; k += 2)
-        filters[(size_t)k / 2] = joined (chain[k]->biquad, chain[k + 1]->biquad);
-    filters[(size_t)count / 2] = alone (chain[count - 1]->biquad);
-}
-
+// A filter that shared a register keeps its two channels' state and zeros in the idle lanes; a
+// filter with a register of its own takes all four lanes back.
 StaggeredBiquadChain::~StaggeredBiquadChain()
 {
-    for (int k = 0; k + 1 < numPairs; ++k)
+    const int shared = numPairs - numPairs % 2;
+    for (int k = 0; k < shared; ++k)
     {
-        const auto& r = filters[(size_t)k / 2];
+        const auto& r = registers[(size_t)k / 2];
         const int lane = 2 * (k % 2);
         pairs[(size_t)k]->biquad.s1 = Stereo{r.s1[lane], r.s1[lane + 1], 0.0f, 0.0f};
         pairs[(size_t)k]->biquad.s2 = Stereo{r.s2[lane], r.s2[lane + 1], 0.0f, 0.0f};
     }
-    const auto& last = filters[(size_t)numPairs / 2];
-    pairs[(size_t)numPairs - 1]->biquad.s1 = last.s1;
-    pairs[(size_t)numPairs - 1]->biquad.s2 = last.s2;
+    if (shared < numPairs)
+    {
+        const auto& last = registers[(size_t)numPairs / 2];
+        pairs[(size_t)numPairs - 1]->biquad.s1 = last.s1;
+        pairs[(size_t)numPairs - 1]->biquad.s2 = last.s2;
+    }
 }
 
-void StaggeredBiquadChain::process (const Stereo* in, Stereo* frontOut, Stereo* out, int n,
-                                    const Gains& gains) noexcept
+void StaggeredBiquadChain::process (const Stereo* in, Stereo* out, int n) noexcept
 {
-    runStaggeredChain (filters, numPairs, in, frontOut, out, n, gains);
+    runStaggered (registers, numPairs, Gains::none, in, nullptr, out, n, {nullptr, 1.0f, nullptr});
+}
+
+void StaggeredBiquadChain::processBand (const Stereo* in, Stereo* out, int n, const BandGains& gains) noexcept
+{
+    jassert (numPairs == 5);
+    runStaggered (registers, numPairs, Gains::band, in, nullptr, out, n,
+                  {nullptr, gains.first, gains.second});
+}
+
+void StaggeredBiquadChain::processFrontAndBand (const Stereo* in, Stereo* frontOut, const float* front,
+                                                Stereo* out, int n, const BandGains& gains) noexcept
+{
+    jassert (numPairs == 7);
+    runStaggered (registers, numPairs, Gains::frontAndBand, in, frontOut, out, n,
+                  {front, gains.first, gains.second});
 }

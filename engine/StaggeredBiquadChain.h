@@ -5,64 +5,73 @@
 
 #include <array>
 
-// A drive band's five filter pairs in series, optionally behind a front pair of two more,
-// staggered one sample each and advanced together: two filters share each four-lane register
-// (lanes 0 and 1 the first filter's two channels, lanes 2 and 3 the second's), the last filter
-// has one to itself. One loop step moves every filter, so one sample's wait on the previous
-// sample's result covers the whole chain instead of two filters. Each lane does exactly the
-// arithmetic of FilterPair::Biquad::process on its own filter, and the gains multiply where they
-// would between separate filters: the results are the same bits as running the filters one
-// after the other. Copies the biquads in on construction and writes their state back on
-// destruction.
+// One to seven filter pairs in series, staggered one sample each and advanced together: two
+// filters share each four-lane register (lanes 0 and 1 the first filter's two channels, lanes 2
+// and 3 the second's, one sample behind); with an odd count the last filter has a register to
+// itself. One loop step moves every filter, so one sample's wait on the previous sample's result
+// covers the whole chain instead of one filter. Each lane does exactly the arithmetic of
+// FilterPair::Biquad::process on its own filter, and the gains multiply where they would between
+// separate filters: the results are the same bits as running the filters one after the other.
+// Copies the biquads in on construction and writes their state back on destruction.
 class StaggeredBiquadChain
 {
 public:
     using Stereo = FilterPair::Stereo;
-    using Lanes = int __attribute__ ((vector_size (16)));
 
-    using Band = std::array<FilterPair*, 5>;
-    using FrontPair = std::array<FilterPair*, 2>;
+    static constexpr int maxFilters = 7;
 
-    explicit StaggeredBiquadChain (const Band& band) noexcept;
-    StaggeredBiquadChain (const FrontPair& front, const Band& band) noexcept;
-    ~StaggeredBiquadChain();
-
-    // front and second hold one gain per frame (n of them); first is the same for every frame.
-    struct Gains
+    // The first count (at most maxFilters) of filters, in the order the signal meets them. Inline,
+    // so that a count known where the chain is made unrolls the loads.
+    StaggeredBiquadChain (FilterPair* const* filters, int count) noexcept
     {
-        const float* front;
+        numPairs = count < maxFilters ? count : maxFilters;
+        for (int k = 0; k < numPairs; ++k)
+            pairs[(size_t)k] = filters[k];
+
+        for (int k = 0; k + 1 < numPairs; k += 2)
+            registers[(size_t)k / 2] = joined (pairs[(size_t)k]->biquad, pairs[(size_t)k + 1]->biquad);
+        if (numPairs % 2 == 1)
+            registers[(size_t)numPairs / 2] = alone (pairs[(size_t)numPairs - 1]->biquad);
+    }
+    ~StaggeredBiquadChain();
+    StaggeredBiquadChain (const StaggeredBiquadChain&) = delete;
+    StaggeredBiquadChain& operator= (const StaggeredBiquadChain&) = delete;
+
+    // out[i] = the chain's output for in[i], i < n, lanes 0 and 1 (the lanes 2 and 3 of a last
+    // filter that has a register to itself are its idle lanes, as in Biquad::process; otherwise 0).
+    // in and out may be the same.
+    void process (const Stereo* in, Stereo* out, int n) noexcept;
+
+    // A drive band of five filters, with a gain in front of its first filter (the same for every
+    // frame) and one between its first and second (one per frame).
+    struct BandGains
+    {
         float first;
         const float* second;
     };
-
-    // With a front pair: frontOut[i] = front[i] * p2 (p1 (in[i])), and the band runs on frontOut.
-    // The band: out[i] = f5 (f4 (f3 (f2 (second[i] * f1 (first * bandIn[i]))))) for i < n, lanes
-    // 0 and 1; lanes 2 and 3 of out come from the last filter's idle lanes, as in Biquad::process.
-    // Without a front pair, bandIn is in and frontOut is not written. in and frontOut may be the
-    // same: each frame is read before its front output is written. Built twice, with and
-    // without AVX2's three-operand instructions, chosen at load (same results either way).
-    void process (const Stereo* in, Stereo* frontOut, Stereo* out, int n, const Gains& gains) noexcept;
-
-    struct Registers : BiquadRegister
-    {
-        // A step whose new state is taken only in the lanes where keep is all ones.
-        __attribute__ ((always_inline)) Stereo stepWhere (Stereo x, Lanes keep) noexcept
-        {
-            const Stereo old1 = s1, old2 = s2;
-            const Stereo y = step (x);
-            s1 = keep ? s1 : old1;
-            s2 = keep ? s2 : old2;
-            return y;
-        }
-    };
-
-    static constexpr int maxRegisters = 4;
-    using RegisterSet = std::array<Registers, maxRegisters>;
+    // The chain holds five filters: the band alone.
+    void processBand (const Stereo* in, Stereo* out, int n, const BandGains& gains) noexcept;
+    // The chain holds seven filters: a front pair, whose output times front[i] is written to
+    // frontOut[i], and the band behind it. in and frontOut may be the same: each frame is read
+    // before its front output is written.
+    void processFrontAndBand (const Stereo* in, Stereo* frontOut, const float* front, Stereo* out, int n,
+                              const BandGains& gains) noexcept;
 
 private:
-    void load (const FilterPair* const* chain, int count) noexcept;
+    // Two filters in one register: lanes 0 and 1 of a, then lanes 0 and 1 of b.
+    static BiquadRegister joined (const FilterPair::Biquad& a, const FilterPair::Biquad& b) noexcept
+    {
+        const auto low = [] (Stereo x, Stereo y) { return Stereo{x[0], x[1], y[0], y[1]}; };
+        return {low (a.b0, b.b0), low (a.b1, b.b1), low (a.b2, b.b2), low (a.a1, b.a1),
+                low (a.a2, b.a2), low (a.s1, b.s1), low (a.s2, b.s2)};
+    }
 
-    RegisterSet filters;
-    std::array<FilterPair*, 2 * maxRegisters - 1> pairs {};
+    static BiquadRegister alone (const FilterPair::Biquad& a) noexcept
+    {
+        return {a.b0, a.b1, a.b2, a.a1, a.a2, a.s1, a.s2};
+    }
+
+    std::array<FilterPair*, maxFilters> pairs{};
     int numPairs = 0;
+    std::array<BiquadRegister, (maxFilters + 1) / 2> registers{};
 };
