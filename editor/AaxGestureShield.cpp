@@ -42,9 +42,11 @@ AutomationHit checkParameterIndex (const juce::AudioProcessor& processor, int in
 
 Editor::GestureShield::GestureShield (Editor& ownerEditor) : owner (ownerEditor)
 {
+    // Invisible to the eye, the keyboard and screen readers alike.
     setOpaque (false);
     setWantsKeyboardFocus (false);
     setMouseClickGrabsKeyboardFocus (false);
+    setAccessible (false);
     owner.addComponentListener (this);
 }
 

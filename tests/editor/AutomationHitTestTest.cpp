@@ -490,6 +490,22 @@ TEST_F (AaxEditor, MappedControlsWithoutAUsableParameterAreTakenAndReportMinusOn
     editor.removeChildComponent (&split);
 }
 
+TEST (AutomationHitTestLook, ShieldDrawsNothing)
+{
+    HostedEditor underAax (juce::AudioProcessor::wrapperType_AAX),
+        underVst3 (juce::AudioProcessor::wrapperType_VST3);
+    const auto snapshot = [] (juce::Component& editor)
+    { return editor.createComponentSnapshot (editor.getLocalBounds()); };
+    const auto withShield = snapshot (*underAax.editor), without = snapshot (*underVst3.editor);
+
+    ASSERT_EQ (withShield.getBounds(), without.getBounds());
+    int different = 0;
+    for (int y = 0; y < without.getHeight(); ++y)
+        for (int x = 0; x < without.getWidth(); ++x)
+            different += withShield.getPixelAt (x, y) != without.getPixelAt (x, y) ? 1 : 0;
+    EXPECT_EQ (different, 0);
+}
+
 void collectTaggedComponents (juce::Component& parent, juce::StringArray& tagged)
 {
     for (auto* child : parent.getChildren())
