@@ -20,7 +20,7 @@ const juce::Colour presetBarSeamColour{0xFF383838};
 } // namespace
 
 ZorvathAudioProcessorEditor::ZorvathAudioProcessorEditor (ZorvathAudioProcessor& processorToEdit)
-    : juce::AudioProcessorEditor (processorToEdit), processor (processorToEdit),
+    : zixAaxAutomation::Editor (processorToEdit), processor (processorToEdit),
       presetStore (processorToEdit.presetStore.get()),
       presetDisplayButton ("Default", makeMontserratMediumFont (presetDisplayFontHeight)),
       previousPresetButton ("<", makeMontserratMediumFont (presetBarFontHeight)),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/AaxAutomationEditor.h"
 #include "editor/DefaultLookScope.h"
 #include "editor/InfoPanelToggleHitbox.h"
 #include "editor/presets/PresetEntry.h"
@@ -34,7 +35,7 @@ class PresetStore;
 // and scales it as a whole, so it always lays out in its own 896 x 528 coordinates. Everything is
 // built and wired in the constructor; resized only places components and paint only draws the
 // background.
-class ZorvathAudioProcessorEditor : public juce::AudioProcessorEditor,
+class ZorvathAudioProcessorEditor : public zixAaxAutomation::Editor,
                                     public juce::Button::Listener,
                                     public juce::ChangeListener,
                                     public juce::ComponentListener,
