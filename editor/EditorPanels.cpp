@@ -8,17 +8,17 @@ constexpr int clickAwayHideDelayMs = 220;
 constexpr int stateMenuDismissDelayMs = 250;
 } // namespace
 
-// Fades a panel in from transparent, unless it is already fully shown. A proxy fade-out of the
-// same panel still running would hide it again when it ends, so it is cancelled first.
+// Fades a panel in from transparent, unless it is already shown or fading in. A fade-out of the
+// same panel still running (an image of it fading while the panel itself is hidden) would hide
+// the panel again when it ends, so it is cancelled first.
 static void fadeInPanel (juce::ComponentAnimator& animator, juce::Component& panel)
 {
-    const auto wasShown = panel.isVisible() && juce::approximatelyEqual (panel.getAlpha(), 1.0f) &&
-                          !animator.isAnimating (&panel);
-    animator.cancelAnimation (&panel, false);
     panel.toFront (false);
-    panel.setVisible (true);
-    if (wasShown)
+    if (panel.isVisible() &&
+        (animator.isAnimating (&panel) || juce::approximatelyEqual (panel.getAlpha(), 1.0f)))
         return;
+
+    animator.cancelAnimation (&panel, false);
     panel.setAlpha (0.0f);
     panel.setVisible (true);
     animator.animateComponent (&panel, panel.getBounds(), 1.0f, panelFadeMs, false, 1.0, 1.0);
@@ -178,16 +178,18 @@ void ZorvathAudioProcessorEditor::syncBypassOverlay()
 
 void ZorvathAudioProcessorEditor::dismissStateContextMenu()
 {
-    if (juce::MessageManager::getInstanceWithoutCreating() == nullptr)
+    auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
+    if (messageManager == nullptr)
         return;
 
-    if (!juce::MessageManager::getInstance()->isThisTheMessageThread())
+    if (!messageManager->isThisTheMessageThread())
     {
         if (beingDestroyed.load())
             return;
-        juce::Component::SafePointer<ZorvathAudioProcessorEditor> editor (this);
+        // JUCE's weak references are not thread-safe to make: this thread only copies the one
+        // the message thread made, and the call checks it there.
         juce::MessageManager::callAsync (
-            [editor]
+            [editor = messageThreadSelf]
             {
                 if (editor != nullptr)
                     editor->dismissStateContextMenu();

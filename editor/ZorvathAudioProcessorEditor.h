@@ -193,6 +193,8 @@ public:
     std::unique_ptr<TransparentCalloutLaf_Global> calloutLookAndFeel;
     std::unique_ptr<TovrinHitboxLNF> hitboxLookAndFeel;
     std::atomic<bool> beingDestroyed{false};
+    // Made on the message thread with the editor: other threads copy it, never make their own.
+    const juce::Component::SafePointer<ZorvathAudioProcessorEditor> messageThreadSelf{this};
 
     BarButton presetDisplayButton, previousPresetButton, nextPresetButton, slotAButton, slotBButton,
         settingsButton, bypassButton;

@@ -1,60 +1,80 @@
+#include "TemporaryHome.h"
+#include "editor/ZavezuvEditor.h"
+#include "editor/ZorvathAudioProcessorEditor.h"
 #include "ui/dialogs/Factory.h"
 
 #include <benchmark/benchmark.h>
 
-// One frame of a dialog's fade: the host repaints the whole window 16 times in 250 ms, so the
-// window's art, the dim and the dialog are drawn again every frame (argument: scale in per cent).
+#include <memory>
+
+// One frame of a dialog's fade over the plug-in window: the host repaints the whole window 16
+// times in 250 ms, so the art, the controls, the dim and the half-transparent dialog are all
+// drawn again every frame. Argument: the interface size in per cent. Target: under 16 ms.
 namespace
 {
-// Stands in for the editor: a full-window picture made at the display's scale, as the editor's
-// art is, and drawn on every repaint.
-struct WindowWithArt : juce::Component
+// The interface size the next window opens at, as the size menu stores it.
+void storeInterfacePercent (int percent)
 {
-    explicit WindowWithArt (float scale)
-        : art (juce::Image::ARGB, juce::roundToInt (896.0f * scale), juce::roundToInt (528.0f * scale), true)
+    const auto file = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
+                          .getChildFile ("Tovrin")
+                          .getChildFile ("Zavezuv-Zorvath.settings");
+    file.getParentDirectory().createDirectory();
+    juce::PropertiesFile::Options options;
+    options.storageFormat = juce::PropertiesFile::storeAsXML;
+    juce::PropertiesFile settings (file, options);
+    settings.setValue ("percent", percent);
+    settings.saveIfNeeded();
+}
+
+void BM_DialogFadeFrame (benchmark::State& state)
+{
+    ZorvathAudioProcessor processor;
+    storeInterfacePercent ((int)state.range (0));
+    std::unique_ptr<juce::AudioProcessorEditor> window (processor.createEditor());
+    auto* wrapper = dynamic_cast<zixZavezuv::Editor*> (window.get());
+    auto* editor = wrapper != nullptr ? wrapper->getWrappedEditor() : nullptr;
+    if (editor == nullptr)
     {
-        setSize (896, 528);
-        juce::Graphics g (art);
-        g.addTransform (juce::AffineTransform::scale (scale));
-        g.setGradientFill (
-            juce::ColourGradient (juce::Colour (0xFF2A2A2E), 0, 0, juce::Colour (0xFF121214), 0, 528, false));
-        g.fillAll();
-        juce::Random random (7);
-        for (int i = 0; i < 40; ++i)
-        {
-            g.setColour (juce::Colour ((juce::uint32)random.nextInt()).withAlpha (0.6f));
-            g.fillEllipse (random.nextFloat() * 896.0f, random.nextFloat() * 528.0f, 90.0f, 90.0f);
-        }
+        state.SkipWithError ("no editor inside the window");
+        return;
     }
 
-    void paint (juce::Graphics& g) override { g.drawImage (art, getLocalBounds().toFloat()); }
-
-    juce::Image art;
-};
-
-void dialogFadeFrame (benchmark::State& state)
-{
-    const auto scale = (float)state.range (0) / 100.0f;
-    WindowWithArt window (scale);
-    ZixDialog::Factory::showConfirm (&window, "Overwrite Preset",
-                                     "\"Warm Bass\" already exists. Overwrite it?", "OVERWRITE", "CANCEL",
-                                     nullptr);
-    // Half-way through the fade-in: content and dim both partly transparent.
+    juce::String message = "\"Warm Bass\" already exists in the folder User. ";
+    for (int i = 0; i < 4; ++i)
+        message
+            << "Saving again replaces the preset file, and every project that uses it loads the new sound. ";
+    ZixDialog::Factory::showConfirm (editor, "Overwrite Preset", message, "OVERWRITE", "CANCEL", nullptr);
+    // Half-way through the fade-in: content and dim both partly transparent. Nothing pumps the
+    // message loop below, so every iteration draws this same frame.
     juce::MessageManager::getInstance()->runDispatchLoopUntil (120);
 
-    juce::Image target (juce::Image::ARGB, juce::roundToInt (896.0f * scale),
-                        juce::roundToInt (528.0f * scale), true);
-    juce::Graphics g (target);
-    g.addTransform (juce::AffineTransform::scale (scale));
-
+    // Drawn as a screenshot is, into a picture of the window's size; made once, so the
+    // allocation is not measured.
+    juce::Image target (juce::Image::ARGB, window->getWidth(), window->getHeight(), true);
     for (auto _ : state)
     {
-        window.paintEntireComponent (g, true);
-        benchmark::DoNotOptimize (target.getPixelData());
+        juce::Graphics g (target);
+        window->paintEntireComponent (g, true);
+        benchmark::DoNotOptimize (target.getPixelAt (1, 1));
     }
-
-    window.deleteAllChildren();
+    state.counters["width"] = window->getWidth();
 }
 } // namespace
 
-BENCHMARK (dialogFadeFrame)->Arg (100)->Arg (200)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_DialogFadeFrame)->Arg (100)->Arg (200)->Unit (benchmark::kMillisecond);
+
+int main (int argc, char** argv)
+{
+    TemporaryHome home;
+    if (!home.isReady())
+        return 1;
+
+    juce::ScopedJuceInitialiser_GUI juce;
+    benchmark::Initialize (&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments (argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    juce::DeletedAtShutdown::deleteAll();
+    return 0;
+}

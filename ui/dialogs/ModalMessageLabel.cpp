@@ -10,6 +10,23 @@ float textColumnWidth (int labelWidth) noexcept
 {
     return labelWidth < 16 ? 1.0f : (float)(labelWidth - ModalMessageLabel::reservedRightStrip);
 }
+
+// The rows of the label that lines of the layout, drawn from y, fill whole; empty when not even
+// one line fits.
+juce::Range<int> wholeLineRows (const juce::TextLayout& layout, float y, int labelHeight)
+{
+    constexpr float tolerance = 0.5f;
+    juce::Range<float> rows;
+    for (int i = 0; i < layout.getNumLines(); ++i)
+    {
+        const auto bounds = layout.getLine (i).getLineBounds();
+        const auto top = y + bounds.getY(), bottom = y + bounds.getBottom();
+        if (top < -tolerance || bottom > (float)labelHeight + tolerance)
+            continue;
+        rows = rows.isEmpty() ? juce::Range<float> (top, bottom) : rows.getUnionWith ({top, bottom});
+    }
+    return {juce::roundToInt (std::floor (rows.getStart())), juce::roundToInt (std::ceil (rows.getEnd()))};
+}
 } // namespace
 
 juce::TextLayout layoutMessage (const juce::Label& label, int labelWidth)
@@ -64,8 +81,13 @@ void ModalMessageLabel::paint (juce::Graphics& g)
     juce::Graphics::ScopedSaveState saved (g);
     g.reduceClipRegion (0, 0, juce::jmax (0, w - reservedRightStrip), h);
 
-    const auto y = messageScrollBar.isVisible() ? -(float)messageScrollBar.getCurrentRangeStart()
-                                                : juce::jmax (0.0f, ((float)h - textH) * 0.5f);
+    const auto scrolls = messageScrollBar.isVisible();
+    const auto y = scrolls ? -(float)messageScrollBar.getCurrentRangeStart()
+                           : juce::jmax (0.0f, ((float)h - textH) * 0.5f);
+
+    // A line cut by the label's edge reads as broken: while the text scrolls, only whole lines show.
+    if (const auto rows = wholeLineRows (textLayout, y, h); scrolls && !rows.isEmpty())
+        g.reduceClipRegion (0, rows.getStart(), w, rows.getLength());
     textLayout.draw (g, {0.0f, y, textColumnWidth (w), textH});
 }
 

@@ -183,6 +183,53 @@ TEST (ModalMessageLabel, TallTextScrollsWithTheWheelWithinItsLength)
     EXPECT_FALSE (bar.isVisible());
 }
 
+// A scrolled message shows whole lines only: a line cut in half at the label's edge looks broken.
+TEST (ModalMessageLabel, ScrolledTextShowsOnlyWholeLines)
+{
+    ModalMessageLabel label;
+    label.setFont (makeMontserratMediumFont (15.0f));
+    label.setColour (juce::Label::textColourId, juce::Colours::white);
+    label.setText (linesOf (6), juce::dontSendNotification);
+    label.setSize (200, 36);
+    auto& bar = label.getScrollBar();
+    ASSERT_TRUE (bar.isVisible());
+
+    // Drawn pixels of the text inside an area of the label.
+    const auto inkIn = [&label] (Rectangle<int> area)
+    {
+        const auto image = label.createComponentSnapshot (label.getLocalBounds());
+        int count = 0;
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                count += image.getPixelAt (x, y).getAlpha() > 128 ? 1 : 0;
+        return count;
+    };
+
+    const auto layout = layoutMessage (label, label.getWidth());
+    for (const double scrolledBy : {0.0, 7.0, 25.0, bar.getMaximumRangeLimit() - 36.0})
+    {
+        bar.setCurrentRangeStart (scrolledBy);
+        int wholeLines = 0;
+        for (int i = 0; i < layout.getNumLines(); ++i)
+        {
+            // The line's rows, across the whole label.
+            const auto line = layout.getLine (i).getLineBounds().translated (0.0f, (float)-scrolledBy);
+            const auto inside = Rectangle<float> (0.0f, line.getY(), 200.0f, line.getHeight())
+                                    .getIntersection (label.getLocalBounds().toFloat())
+                                    .getSmallestIntegerContainer();
+            if (inside.isEmpty())
+                continue;
+            const auto whole = line.getY() >= -0.5f && line.getBottom() <= 36.5f;
+            wholeLines += whole ? 1 : 0;
+            if (whole)
+                EXPECT_GT (inkIn (inside), 0) << "line " << i << " scrolled by " << scrolledBy;
+            else
+                EXPECT_EQ (inkIn (inside), 0) << "line " << i << " scrolled by " << scrolledBy;
+        }
+        EXPECT_GE (wholeLines, 1) << "scrolled by " << scrolledBy;
+    }
+}
+
 TEST (TextInputContent, LaysOutFieldAndTwoOrThreeButtons)
 {
     for (const bool singleLine : {true, false})

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-// Each dialog over a dark window of the editor's size, written where a person looks at
+// Each dialog over a plain dark parent of the editor's size, written where a person looks at
 // screenshots. The pictures are checked too: nothing bright is drawn outside the dialog.
 namespace
 {
@@ -70,7 +70,7 @@ TEST (DialogScreenshots, Confirm)
     ZixDialog::Factory::showConfirm (&parent, "Delete Preset",
                                      "Delete the preset \"Warm Bass\"? This cannot be undone.", "DELETE",
                                      "CANCEL", nullptr);
-    check (parent, "dialog-confirm.png");
+    check (parent, "dialog-plain-confirm.png");
 }
 
 TEST (DialogScreenshots, ThreeChoice)
@@ -79,7 +79,7 @@ TEST (DialogScreenshots, ThreeChoice)
     ZixDialog::Factory::showThreeChoice (
         &parent, "Unsaved Changes", "Slot A has changes that are not saved in a preset. Save them first?",
         "SAVE", "DISCARD", "CANCEL", nullptr);
-    check (parent, "dialog-three-choice.png");
+    check (parent, "dialog-plain-three-choice.png");
 }
 
 TEST (DialogScreenshots, PresetNameWithATypedName)
@@ -90,7 +90,7 @@ TEST (DialogScreenshots, PresetNameWithATypedName)
                                         "My Preset", nullptr);
     for (auto c : juce::String ("Warm Bass Drive"))
         window.press (juce::KeyPress (0, {}, c));
-    check (parent, "dialog-preset-name.png", &fieldOf (parent));
+    check (parent, "dialog-plain-preset-name.png", &fieldOf (parent));
 }
 
 TEST (DialogScreenshots, PresetNameWithALongUnbrokenName)
@@ -99,7 +99,7 @@ TEST (DialogScreenshots, PresetNameWithALongUnbrokenName)
     DesktopWindow window (parent);
     ZixDialog::Factory::showPresetName (&parent, "Save Preset", "Enter a name for the new preset",
                                         longUnbrokenWord, nullptr);
-    check (parent, "dialog-preset-name-long.png", &fieldOf (parent));
+    check (parent, "dialog-plain-preset-name-long.png", &fieldOf (parent));
 }
 
 TEST (DialogScreenshots, LongMessageWithALongUnbrokenWord)
@@ -109,5 +109,5 @@ TEST (DialogScreenshots, LongMessageWithALongUnbrokenWord)
     for (int i = 0; i < 14; ++i)
         message << "A long message keeps the dialog at its largest size and scrolls inside it. ";
     ZixDialog::Factory::showConfirm (&parent, "Overwrite Preset", message, "OVERWRITE", "CANCEL", nullptr);
-    check (parent, "dialog-long-message.png");
+    check (parent, "dialog-plain-long-message.png");
 }
