@@ -21,6 +21,20 @@ juce::String presetKeyForFile (const juce::File& root, const juce::File& file);
 
 // The text of the preset display for a key and its modified flag.
 juce::String presetDisplayText (const juce::String& key, bool modified);
+
+// Every preset file below root: names ending in ".zix" in any letter case (file names are
+// case-sensitive here, the list must not be), no folders, nothing hidden (a save in progress
+// is a hidden file), no link cycles and nothing whose real location lies outside root.
+juce::Array<juce::File> findListablePresetFiles (const juce::File& root);
+
+// The entries of those files in natural key order, letter case ignored.
+std::vector<PresetEntry> scanPresetFolder (const juce::File& root);
+
+// Index of the entry named key: the exact key first, then ignoring letter case; -1 if absent.
+int findPresetIndex (const std::vector<PresetEntry>& list, const juce::String& key);
+
+// The entry one step (direction +1 or -1) from index, wrapping; an index of -1 counts as 0.
+int stepIndex (int index, int count, int direction);
 } // namespace PresetList
 
 using PresetList::getDefaultPresetKey;

@@ -1,0 +1,153 @@
+#include "editor/presets/PresetMenuDetail.h"
+
+#include "editor/presets/PresetListDetail.h"
+
+#include <algorithm>
+
+namespace PresetMenu
+{
+namespace
+{
+constexpr size_t reservedRows = 256;
+const char* const factoryFolder = "Factory";
+const char* const userFolder = "User";
+
+bool naturalLess (const juce::String& a, const juce::String& b)
+{
+    return a.toLowerCase().compareNatural (b.toLowerCase()) < 0;
+}
+
+juce::String leafName (const juce::String& key)
+{
+    return key.contains ("/") && !key.endsWith ("/") ? key.fromLastOccurrenceOf ("/", false, false) : key;
+}
+
+std::vector<juce::String> folderOrder (const std::map<juce::String, std::vector<PresetEntry>>& folders)
+{
+    std::vector<juce::String> order;
+    for (const auto& folder : folders)
+        order.push_back (folder.first);
+    std::sort (order.begin(), order.end(), naturalLess);
+
+    const auto factory =
+        std::find_if (order.begin(), order.end(),
+                      [] (const juce::String& f) { return f.equalsIgnoreCase (factoryFolder); });
+    if (factory != order.end())
+        std::rotate (order.begin(), factory, factory + 1);
+    return order;
+}
+
+juce::StringArray factoryLeafNames (const std::map<juce::String, std::vector<PresetEntry>>& folders)
+{
+    juce::StringArray names;
+    if (const auto factory = folders.find (factoryFolder); factory != folders.end())
+        for (const auto& entry : factory->second)
+            names.addIfNotAlreadyThere (entry.key.fromLastOccurrenceOf ("/", false, false), true);
+    return names;
+}
+
+void addPresetRows (std::vector<PresetMenuRow>& rows, const std::vector<PresetEntry>& entries,
+                    const juce::String& currentKey)
+{
+    for (const auto& entry : entries)
+        rows.push_back ({PresetMenuRow::preset, entry.key, entry.name, entry.key == currentKey});
+}
+} // namespace
+
+void addFolderHeaderRow (std::vector<PresetMenuRow>& rows, const juce::String& folder)
+{
+    rows.push_back ({PresetMenuRow::folderHeader, folder, folder.toUpperCase(), false});
+}
+
+bool isFactoryNameDuplicate (const juce::StringArray& factoryNames, const juce::String& key)
+{
+    return factoryNames.contains (leafName (key), true);
+}
+
+bool presetEntryLess (bool isFactoryFolder, const PresetEntry& a, const PresetEntry& b)
+{
+    if (isFactoryFolder)
+    {
+        const auto da = a.key.equalsIgnoreCase ("Factory/Default");
+        const auto db = b.key.equalsIgnoreCase ("Factory/Default");
+        if (da != db)
+            return da;
+    }
+    return naturalLess (a.name, b.name);
+}
+
+std::vector<PresetMenuRow> buildPresetMenuRows (const std::vector<PresetEntry>& list,
+                                                const juce::String& currentKey)
+{
+    std::map<juce::String, std::vector<PresetEntry>> folders;
+    std::vector<PresetEntry> topLevel;
+    for (auto entry : list)
+    {
+        juce::String folder, name;
+        if (PresetList::splitPresetKey (entry.key, folder, name))
+        {
+            entry.name = name;
+            folders[folder].push_back (std::move (entry));
+        }
+        else
+        {
+            entry.name = entry.key;
+            topLevel.push_back (std::move (entry));
+        }
+    }
+
+    for (auto& [folder, entries] : folders)
+    {
+        const auto isFactory = folder.equalsIgnoreCase (factoryFolder);
+        std::sort (entries.begin(), entries.end(),
+                   [isFactory] (const PresetEntry& a, const PresetEntry& b)
+                   { return presetEntryLess (isFactory, a, b); });
+    }
+
+    if (topLevel.empty() && folders.empty())
+        topLevel.push_back ({"Default", "Default", true});
+
+    // A file in the root named like a factory preset would show twice under one name.
+    const auto factoryNames = factoryLeafNames (folders);
+    topLevel.erase (std::remove_if (topLevel.begin(), topLevel.end(),
+                                    [&factoryNames] (const PresetEntry& e)
+                                    { return isFactoryNameDuplicate (factoryNames, e.key); }),
+                    topLevel.end());
+    std::sort (topLevel.begin(), topLevel.end(),
+               [] (const PresetEntry& a, const PresetEntry& b) { return naturalLess (a.key, b.key); });
+
+    std::vector<PresetMenuRow> rows;
+    rows.reserve (reservedRows);
+    for (const auto& folder : folderOrder (folders))
+    {
+        addFolderHeaderRow (rows, folder);
+        addPresetRows (rows, folders[folder], currentKey);
+    }
+    if (!topLevel.empty())
+    {
+        addFolderHeaderRow (rows, userFolder);
+        addPresetRows (rows, topLevel, currentKey);
+    }
+    rows.push_back ({PresetMenuRow::separator, {}, {}, false});
+    rows.push_back ({PresetMenuRow::saveAction, {}, {}, false});
+    rows.push_back ({PresetMenuRow::deleteAction, {}, {}, false});
+    return rows;
+}
+
+int countVisibleRows (const std::vector<PresetMenuRow>& rows, const std::map<juce::String, bool>& expanded)
+{
+    auto count = 0;
+    auto shown = true;
+    for (const auto& row : rows)
+    {
+        if (row.type == PresetMenuRow::folderHeader)
+        {
+            const auto found = expanded.find (row.key.isNotEmpty() ? row.key : row.label);
+            shown = found == expanded.end() || found->second;
+        }
+        if (row.type != PresetMenuRow::preset || shown)
+            ++count;
+    }
+    return count;
+}
+} // namespace PresetMenu
