@@ -47,9 +47,7 @@ void ZorvathAudioProcessorEditor::stepPreset (int direction)
 
     const auto target =
         presetList[(size_t)PresetList::stepIndex (from, (int)presetList.size(), direction)].key;
-    if (tryLoadPreset (target))
-        failedStep = {};
-    else
+    if (!tryLoadPreset (target))
         failedStep = {slot, key, target};
 }
 

@@ -82,6 +82,60 @@ std::vector<PresetEntry> scanPresetFolder (const juce::File& root)
     return list;
 }
 
+namespace
+{
+// The child of folder named one of the candidates: exact names first, then ignoring case.
+juce::File findChildNamed (const juce::File& folder, const juce::StringArray& candidates, int what)
+{
+    const auto isWanted = [what] (const juce::File& f)
+    { return what == juce::File::findDirectories ? f.isDirectory() : f.existsAsFile(); };
+
+    // getChildFile would take a leading "~" for the home folder.
+    for (const auto& name : candidates)
+        if (const auto child = juce::File (folder.getFullPathName() + "/" + name);
+            name.isNotEmpty() && !name.containsChar ('/') && isWanted (child))
+            return child;
+
+    for (const auto& entry :
+         juce::RangedDirectoryIterator (folder, false, "*", what | juce::File::ignoreHiddenFiles))
+        if (candidates.contains (entry.getFile().getFileName(), true))
+            return entry.getFile();
+    return {};
+}
+
+juce::File walkIgnoringCase (const juce::File& root, const juce::StringArray& parts)
+{
+    auto folder = root;
+    for (int i = 0; i + 1 < parts.size() && folder != juce::File(); ++i)
+        folder = findChildNamed (folder, {parts[i]}, juce::File::findDirectories);
+    if (folder == juce::File())
+        return {};
+
+    const auto leaf = parts[parts.size() - 1];
+    juce::StringArray names{leaf + PresetStore::presetExtension};
+    if (leaf.endsWithIgnoreCase (PresetStore::presetExtension))
+        names.add (leaf);
+    return findChildNamed (folder, names, juce::File::findFiles);
+}
+} // namespace
+
+juce::File findPresetFileIgnoringCase (const juce::File& root, const juce::String& key)
+{
+    auto parts = juce::StringArray::fromTokens (key.trim().replace ("\\", "/"), "/", {});
+    parts.removeEmptyStrings();
+    if (parts.isEmpty() || parts.contains ("..") || parts.contains ("."))
+        return {};
+
+    auto found =
+        parts.size() == 1 ? walkIgnoringCase (root, {PresetStore::userFolderName, parts[0]}) : juce::File();
+    if (found == juce::File())
+        found = walkIgnoringCase (root, parts);
+    if (found == juce::File() || !PresetPaths::liesInsideRoot (root, found) ||
+        !PresetPaths::isRegularFile (found))
+        return {};
+    return found;
+}
+
 int findPresetIndex (const std::vector<PresetEntry>& list, const juce::String& key)
 {
     const auto indexWhere = [&list] (auto matches)

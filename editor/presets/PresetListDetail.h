@@ -30,6 +30,11 @@ juce::Array<juce::File> findListablePresetFiles (const juce::File& root);
 // The entries of those files in natural key order, letter case ignored.
 std::vector<PresetEntry> scanPresetFolder (const juce::File& root);
 
+// The listed file a key names when the store's own resolution finds no file: the key's folders
+// and name matched exactly where possible, else ignoring letter case ("Warm.ZIX", or a key from
+// a system whose file names ignore case). An empty File when nothing inside root matches.
+juce::File findPresetFileIgnoringCase (const juce::File& root, const juce::String& key);
+
 // Index of the entry named key: the exact key first, then ignoring letter case; -1 if absent.
 int findPresetIndex (const std::vector<PresetEntry>& list, const juce::String& key);
 

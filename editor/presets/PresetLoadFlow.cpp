@@ -43,7 +43,9 @@ bool ZorvathAudioProcessorEditor::tryLoadPreset (const juce::String& key)
         k = getDefaultPresetKey (presetList);
     }
 
-    const auto file = resolvePresetFile (*presetStore, k);
+    auto file = resolvePresetFile (*presetStore, k);
+    if (file != juce::File() && !file.existsAsFile())
+        file = PresetList::findPresetFileIgnoringCase (presetStore->getPresetsRoot(), k);
     if (presetCallout != nullptr)
         dismissPresetCallout();
 
@@ -61,6 +63,7 @@ bool ZorvathAudioProcessorEditor::tryLoadPreset (const juce::String& key)
         return false;
     }
 
+    failedStep = {};
     slotPresetKey[(size_t)slot] = k;
     {
         const juce::ScopedLock relock (processor.stateLock);
