@@ -4,6 +4,10 @@
 #include "state/PresetStore.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <system_error>
 
 namespace PresetList
 {
@@ -35,8 +39,14 @@ bool splitPresetKey (const juce::String& key, juce::String& folder, juce::String
 
 juce::String presetKeyForFile (const juce::File& root, const juce::File& file)
 {
-    const auto relative = file.getRelativePathFrom (root).replace ("\\", "/");
-    return relative.contains (".zix") ? relative.upToLastOccurrenceOf (".zix", false, false) : relative;
+    // A plain prefix cut: getRelativePathFrom asks the file system about root for every file.
+    const auto rootPath = root.getFullPathName() + "/";
+    const auto& path = file.getFullPathName();
+    const auto relative =
+        (path.startsWith (rootPath) ? path.substring (rootPath.length()) : file.getRelativePathFrom (root))
+            .replaceCharacter ('\\', '/');
+    const auto cut = relative.lastIndexOf (".zix");
+    return cut >= 0 ? relative.substring (0, cut) : relative;
 }
 
 juce::String presetDisplayText (const juce::String& key, bool modified)
@@ -48,23 +58,133 @@ juce::String presetDisplayText (const juce::String& key, bool modified)
     return " " + text + " ";
 }
 
+namespace
+{
+namespace fs = std::filesystem;
+
+// Walks the presets folder with as few system calls as the directory entries allow: plain files
+// in plain folders need none of their own; only links are resolved. A linked folder is entered
+// only when it resolves inside the root and has not been entered before, which also ends every
+// link cycle.
+class PresetFolderWalk
+{
+public:
+    explicit PresetFolderWalk (const juce::File& rootFolder) : root (toPath (rootFolder))
+    {
+        std::error_code error;
+        realRoot = fs::canonical (root, error);
+        if (!error)
+            entered.insert (realRoot.string());
+    }
+
+    juce::Array<juce::File> run()
+    {
+        if (!realRoot.empty())
+            walk (root, realRoot, 0);
+        return found;
+    }
+
+private:
+    static constexpr int maxDepth = 64;
+
+    static fs::path toPath (const juce::File& file)
+    {
+        return fs::path (file.getFullPathName().toStdString());
+    }
+
+    bool liesInside (const fs::path& real) const
+    {
+        const auto& r = realRoot.native();
+        const auto& p = real.native();
+        return p.size() > r.size() && p.compare (0, r.size(), r) == 0 && p[r.size()] == '/';
+    }
+
+    void walk (const fs::path& folder, const fs::path& realFolder, int depth)
+    {
+        std::error_code error;
+        for (fs::directory_iterator it (folder, error), end; !error && it != end; it.increment (error))
+        {
+            const auto& entry = *it;
+            const auto name = entry.path().filename().string();
+            if (name.empty() || name[0] == '.')
+                continue; // hidden, a save in progress among them
+
+            std::error_code typeError;
+            const auto isLink = entry.is_symlink (typeError);
+            if (entry.is_directory (typeError))
+                enterFolder (entry.path(), realFolder / name, isLink, depth);
+            else if (entry.is_regular_file (typeError) &&
+                     juce::String (name).endsWithIgnoreCase (PresetStore::presetExtension))
+                addFile (entry.path(), isLink);
+        }
+    }
+
+    void enterFolder (const fs::path& folder, fs::path realFolder, bool isLink, int depth)
+    {
+        if (depth >= maxDepth)
+            return;
+        if (isLink)
+        {
+            std::error_code error;
+            realFolder = fs::canonical (folder, error);
+            if (error || !liesInside (realFolder))
+                return;
+        }
+        if (entered.insert (realFolder.string()).second)
+            walk (folder, realFolder, depth + 1);
+    }
+
+    void addFile (const fs::path& file, bool isLink)
+    {
+        if (isLink)
+        {
+            std::error_code error;
+            const auto real = fs::canonical (file, error);
+            if (error || !liesInside (real))
+                return;
+        }
+        found.add (juce::File (juce::String (file.string())));
+    }
+
+    fs::path root, realRoot;
+    std::set<std::string> entered;
+    juce::Array<juce::File> found;
+};
+} // namespace
+
 juce::Array<juce::File> findListablePresetFiles (const juce::File& root)
 {
-    juce::Array<juce::File> found;
     if (!root.isDirectory())
-        return found;
+        return {};
+    return PresetFolderWalk (root).run();
+}
 
-    // JUCE's wildcards follow the file system's letter case, so match the extension here.
-    const auto what = juce::File::findFiles | juce::File::ignoreHiddenFiles;
-    for (const auto& entry :
-         juce::RangedDirectoryIterator (root, true, "*", what, juce::File::FollowSymlinks::noCycles))
+int compareKeysNaturally (const juce::String& a, const juce::String& b)
+{
+    const auto* pa = a.toRawUTF8();
+    const auto* pb = b.toRawUTF8();
+    size_t d = 0;
+    while (pa[d] != 0 && pa[d] == pb[d])
+        ++d;
+    if (pa[d] == 0 && pb[d] == 0)
+        return 0;
+
+    // The comparison moves one character at a time, except over runs of digits (compared as
+    // numbers) and white space; restarting on an identical ASCII character that is neither
+    // leaves it where it would have been.
+    auto start = (int)d - 1;
+    const auto isPlain = [] (char c)
     {
-        const auto& file = entry.getFile();
-        if (file.getFileName().endsWithIgnoreCase (PresetStore::presetExtension) &&
-            PresetPaths::liesInsideRoot (root, file) && PresetPaths::isRegularFile (file))
-            found.add (file);
-    }
-    return found;
+        return (unsigned char)c < 0x80 && c != 0 && !juce::CharacterFunctions::isDigit (c) &&
+               !juce::CharacterFunctions::isWhitespace (c);
+    };
+    while (start >= 0 && !isPlain (pa[start]))
+        --start;
+    if (start <= 0)
+        return a.compareNatural (b);
+
+    const juce::String tail (juce::CharPointer_UTF8 (pa + start));
+    return tail.compareNatural (juce::StringRef (juce::String::CharPointerType (pb + start)));
 }
 
 std::vector<PresetEntry> scanPresetFolder (const juce::File& root)
@@ -78,7 +198,8 @@ std::vector<PresetEntry> scanPresetFolder (const juce::File& root)
         list.push_back ({key, key, isFactoryPresetKey (key)});
     }
     std::sort (list.begin(), list.end(),
-               [] (const PresetEntry& a, const PresetEntry& b) { return a.key.compareNatural (b.key) < 0; });
+               [] (const PresetEntry& a, const PresetEntry& b)
+               { return compareKeysNaturally (a.key, b.key) < 0; });
     return list;
 }
 

@@ -27,6 +27,10 @@ juce::String presetDisplayText (const juce::String& key, bool modified);
 // is a hidden file), no link cycles and nothing whose real location lies outside root.
 juce::Array<juce::File> findListablePresetFiles (const juce::File& root);
 
+// JUCE's natural comparison with letter case ignored (sign only), quicker on keys that share a
+// long beginning: the common part up to its last plain character is skipped.
+int compareKeysNaturally (const juce::String& a, const juce::String& b);
+
 // The entries of those files in natural key order, letter case ignored.
 std::vector<PresetEntry> scanPresetFolder (const juce::File& root);
 

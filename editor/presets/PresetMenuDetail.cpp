@@ -14,7 +14,43 @@ const char* const userFolder = "User";
 
 bool naturalLess (const juce::String& a, const juce::String& b)
 {
-    return a.toLowerCase().compareNatural (b.toLowerCase()) < 0;
+    return PresetList::compareKeysNaturally (a.toLowerCase(), b.toLowerCase()) < 0;
+}
+
+// An entry with its lower-cased name, made once instead of on every comparison.
+struct SortableEntry
+{
+    juce::String lowerName;
+    const PresetEntry* entry;
+};
+
+bool sortedBefore (bool isFactoryFolder, const SortableEntry& a, const SortableEntry& b)
+{
+    if (isFactoryFolder)
+    {
+        const auto da = a.entry->key.equalsIgnoreCase ("Factory/Default");
+        const auto db = b.entry->key.equalsIgnoreCase ("Factory/Default");
+        if (da != db)
+            return da;
+    }
+    return PresetList::compareKeysNaturally (a.lowerName, b.lowerName) < 0;
+}
+
+void sortFolder (std::vector<PresetEntry>& entries, bool isFactoryFolder)
+{
+    std::vector<SortableEntry> sortable;
+    sortable.reserve (entries.size());
+    for (const auto& entry : entries)
+        sortable.push_back ({entry.name.toLowerCase(), &entry});
+    std::sort (sortable.begin(), sortable.end(),
+               [isFactoryFolder] (const SortableEntry& a, const SortableEntry& b)
+               { return sortedBefore (isFactoryFolder, a, b); });
+
+    std::vector<PresetEntry> sorted;
+    sorted.reserve (entries.size());
+    for (const auto& item : sortable)
+        sorted.push_back (*item.entry);
+    entries = std::move (sorted);
 }
 
 juce::String leafName (const juce::String& key)
@@ -66,14 +102,7 @@ bool isFactoryNameDuplicate (const juce::StringArray& factoryNames, const juce::
 
 bool presetEntryLess (bool isFactoryFolder, const PresetEntry& a, const PresetEntry& b)
 {
-    if (isFactoryFolder)
-    {
-        const auto da = a.key.equalsIgnoreCase ("Factory/Default");
-        const auto db = b.key.equalsIgnoreCase ("Factory/Default");
-        if (da != db)
-            return da;
-    }
-    return naturalLess (a.name, b.name);
+    return sortedBefore (isFactoryFolder, {a.name.toLowerCase(), &a}, {b.name.toLowerCase(), &b});
 }
 
 std::vector<PresetMenuRow> buildPresetMenuRows (const std::vector<PresetEntry>& list,
@@ -97,12 +126,7 @@ std::vector<PresetMenuRow> buildPresetMenuRows (const std::vector<PresetEntry>& 
     }
 
     for (auto& [folder, entries] : folders)
-    {
-        const auto isFactory = folder.equalsIgnoreCase (factoryFolder);
-        std::sort (entries.begin(), entries.end(),
-                   [isFactory] (const PresetEntry& a, const PresetEntry& b)
-                   { return presetEntryLess (isFactory, a, b); });
-    }
+        sortFolder (entries, folder.equalsIgnoreCase (factoryFolder));
 
     if (topLevel.empty() && folders.empty())
         topLevel.push_back ({"Default", "Default", true});
@@ -113,8 +137,7 @@ std::vector<PresetMenuRow> buildPresetMenuRows (const std::vector<PresetEntry>& 
                                     [&factoryNames] (const PresetEntry& e)
                                     { return isFactoryNameDuplicate (factoryNames, e.key); }),
                     topLevel.end());
-    std::sort (topLevel.begin(), topLevel.end(),
-               [] (const PresetEntry& a, const PresetEntry& b) { return naturalLess (a.key, b.key); });
+    sortFolder (topLevel, false); // a root entry's name is its key
 
     std::vector<PresetMenuRow> rows;
     rows.reserve (reservedRows);

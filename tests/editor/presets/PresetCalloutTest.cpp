@@ -223,18 +223,20 @@ TEST_F (BrowserFixture, InstallProblemNoticeTakesAtMostHalfTheList)
     EXPECT_EQ (content->listBox.getBottom(), 284);
 }
 
-// The window at 100 % with the list open over it, the LIVE group collapsed, the current preset
-// ticked and the pointer over another row, for a person to look at.
+// The window at 100 % with the list open over it, the factory group collapsed, the current
+// preset ticked and the pointer over another row, for a person to look at.
 TEST_F (BrowserFixture, PresetListScreenshot)
 {
     showOnDesktop();
-    editor->loadPresetByName ("Factory/Default");
-    editor->expandedFolders["Live"] = false;
+    editor->loadPresetByName ("Live/Sub/Bass");
+    editor->expandedFolders["Factory"] = false;
     editor->togglePresetCallout();
     auto* content = calloutContent();
     ASSERT_NE (content, nullptr);
     pump (400);
-    const auto hovered = content->listBox.getRowContainingPosition (10, 28 * 3 + 14);
+    content->listBox.getViewport()->setViewPosition (0, 0); // scrolled up to the collapsed group
+
+    const auto hovered = visibleRowIndex ("Bass2");
     mouseAt (rowCentre (hovered) - juce::Point<int> (40, 0), {}); // entering the row, then moving in it
     mouseAt (rowCentre (hovered), {});
     pump (50);
@@ -243,13 +245,18 @@ TEST_F (BrowserFixture, PresetListScreenshot)
     const auto image = editor->createComponentSnapshot (editor->getLocalBounds());
     writeScreenshot (image, "preset-list.png");
 
-    // The current row's dark fill and the list's panel over the art.
-    const auto box = callout()->getBounds();
-    const auto current = editor->getLocalArea (&content->listBox, content->listBox.getRowPosition (0, true));
-    EXPECT_EQ (content->visibleRows[0].label, "FACTORY");
-    const auto currentRow =
-        editor->getLocalArea (&content->listBox, content->listBox.getRowPosition (1, true));
-    EXPECT_EQ (image.getPixelAt (currentRow.getRight() - 30, currentRow.getCentreY()).withAlpha (1.0f),
-               juce::Colour (0xFF1C1C1C));
-    EXPECT_TRUE (box.contains (current));
+    const std::vector<juce::String> top{"FACTORY", "LIVE", "Bass", "USER", "bass", "Bass2"};
+    for (size_t i = 0; i < top.size(); ++i)
+        EXPECT_EQ (content->visibleRows[i].label, top[i]);
+    EXPECT_TRUE (content->visibleRows[2].isCurrent);
+
+    // The current row's dark fill, the hovered row's grey, nothing behind a plain row.
+    const auto rowPixel = [&] (int row)
+    {
+        const auto area = editor->getLocalArea (&content->listBox, content->listBox.getRowPosition (row, true));
+        return image.getPixelAt (area.getRight() - 30, area.getCentreY());
+    };
+    EXPECT_EQ (rowPixel (2), juce::Colour (0xFF1C1C1C));
+    EXPECT_GT (rowPixel (hovered).getBrightness(), rowPixel (4).getBrightness() + 0.1f);
+    EXPECT_TRUE (callout()->getBounds().contains (editor->getLocalArea (&content->listBox, content->listBox.getLocalBounds())));
 }

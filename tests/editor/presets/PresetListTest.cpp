@@ -262,3 +262,36 @@ TEST (PresetMenuRows, CountsOnlyRowsOfExpandedFolders)
     // The root files share the "User" key with the User folder: collapsing one collapses both.
     EXPECT_EQ (PresetMenu::countVisibleRows (rows, {{"User", false}}), 8);
 }
+
+TEST (PresetKeys, QuickNaturalComparisonAgreesWithJuce)
+{
+    const auto sign = [] (int v) { return (v > 0) - (v < 0); };
+    const std::pair<const char*, const char*> pairs[] = {
+        {"User/Preset 1", "User/Preset 10"}, {"User/Preset 2", "User/Preset 10"}, {"ab c", "abc"},
+        {"User/a  b", "User/a b"},           {"x01", "x1"},                       {"x010", "x01"},
+        {"Bass", "bass"},                    {"bass", "Bass2"},                   {"User/Ä1", "User/ä2"},
+        {"User/Warm", "User/Warm"},          {"", "a"},                           {"User/x-1", "User/x 1"},
+    };
+    for (const auto& [a, b] : pairs)
+        EXPECT_EQ (sign (PresetList::compareKeysNaturally (a, b)), sign (juce::String (a).compareNatural (b)))
+            << a << " | " << b;
+
+    // Keys that share long beginnings, from an alphabet of the characters the comparison treats
+    // apart: digits, white space, letters in both cases, punctuation and a non-ASCII letter.
+    const juce::String alphabet = juce::CharPointer_UTF8 ("aAbB019  /-._\xc3\xa9\xc3\x89");
+    juce::Random random (42);
+    const auto randomText = [&] (int length)
+    {
+        juce::String text;
+        for (int i = 0; i < length; ++i)
+            text += juce::String::charToString (alphabet[random.nextInt (alphabet.length())]);
+        return text;
+    };
+    for (int i = 0; i < 20000; ++i)
+    {
+        const auto common = randomText (random.nextInt (6));
+        const auto a = common + randomText (random.nextInt (5));
+        const auto b = common + randomText (random.nextInt (5));
+        ASSERT_EQ (sign (PresetList::compareKeysNaturally (a, b)), sign (a.compareNatural (b))) << a << " | " << b;
+    }
+}
