@@ -154,6 +154,13 @@ void ZorvathAudioProcessorEditor::dismissPresetCallout()
         box->removeComponentListener (this);
         box->setLookAndFeel (nullptr);
         box->dismiss();
+        // A closing window cannot wait for the posted dismissal: the box must stop being modal
+        // now, or it would swallow the host's next clicks.
+        if (beingDestroyed.load())
+        {
+            box->exitModalState (0);
+            box->setVisible (false);
+        }
     }
     presetCallout = nullptr;
 

@@ -204,6 +204,18 @@ TEST_F (BrowserFixture, DismissFromAnotherThreadClosesTheListOnTheMessageThread)
     EXPECT_TRUE (pumpUntil ([this] { return editor->presetCallout == nullptr; }));
 }
 
+TEST_F (BrowserFixture, ClosingTheWindowWithTheListOpenLeavesNothingModal)
+{
+    showOnDesktop();
+    editor->togglePresetCallout();
+    juce::Component::SafePointer<juce::Component> box (callout());
+    ASSERT_NE (box, nullptr);
+    editor->removeFromDesktop();
+    editor.reset();
+    EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
+    EXPECT_TRUE (pumpUntil ([&box] { return box == nullptr; })) << "box and list are deleted";
+}
+
 TEST_F (BrowserFixture, InstallProblemNoticeTakesAtMostHalfTheList)
 {
     installProblemFlag = true;
@@ -253,10 +265,12 @@ TEST_F (BrowserFixture, PresetListScreenshot)
     // The current row's dark fill, the hovered row's grey, nothing behind a plain row.
     const auto rowPixel = [&] (int row)
     {
-        const auto area = editor->getLocalArea (&content->listBox, content->listBox.getRowPosition (row, true));
+        const auto area =
+            editor->getLocalArea (&content->listBox, content->listBox.getRowPosition (row, true));
         return image.getPixelAt (area.getRight() - 30, area.getCentreY());
     };
     EXPECT_EQ (rowPixel (2), juce::Colour (0xFF1C1C1C));
     EXPECT_GT (rowPixel (hovered).getBrightness(), rowPixel (4).getBrightness() + 0.1f);
-    EXPECT_TRUE (callout()->getBounds().contains (editor->getLocalArea (&content->listBox, content->listBox.getLocalBounds())));
+    EXPECT_TRUE (callout()->getBounds().contains (
+        editor->getLocalArea (&content->listBox, content->listBox.getLocalBounds())));
 }

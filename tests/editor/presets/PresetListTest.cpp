@@ -267,10 +267,18 @@ TEST (PresetKeys, QuickNaturalComparisonAgreesWithJuce)
 {
     const auto sign = [] (int v) { return (v > 0) - (v < 0); };
     const std::pair<const char*, const char*> pairs[] = {
-        {"User/Preset 1", "User/Preset 10"}, {"User/Preset 2", "User/Preset 10"}, {"ab c", "abc"},
-        {"User/a  b", "User/a b"},           {"x01", "x1"},                       {"x010", "x01"},
-        {"Bass", "bass"},                    {"bass", "Bass2"},                   {"User/Ä1", "User/ä2"},
-        {"User/Warm", "User/Warm"},          {"", "a"},                           {"User/x-1", "User/x 1"},
+        {"User/Preset 1", "User/Preset 10"},
+        {"User/Preset 2", "User/Preset 10"},
+        {"ab c", "abc"},
+        {"User/a  b", "User/a b"},
+        {"x01", "x1"},
+        {"x010", "x01"},
+        {"Bass", "bass"},
+        {"bass", "Bass2"},
+        {"User/Ä1", "User/ä2"},
+        {"User/Warm", "User/Warm"},
+        {"", "a"},
+        {"User/x-1", "User/x 1"},
     };
     for (const auto& [a, b] : pairs)
         EXPECT_EQ (sign (PresetList::compareKeysNaturally (a, b)), sign (juce::String (a).compareNatural (b)))
@@ -292,6 +300,7 @@ TEST (PresetKeys, QuickNaturalComparisonAgreesWithJuce)
         const auto common = randomText (random.nextInt (6));
         const auto a = common + randomText (random.nextInt (5));
         const auto b = common + randomText (random.nextInt (5));
-        ASSERT_EQ (sign (PresetList::compareKeysNaturally (a, b)), sign (a.compareNatural (b))) << a << " | " << b;
+        ASSERT_EQ (sign (PresetList::compareKeysNaturally (a, b)), sign (a.compareNatural (b)))
+            << a << " | " << b;
     }
 }
