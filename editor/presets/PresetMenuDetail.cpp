@@ -100,11 +100,6 @@ bool isFactoryNameDuplicate (const juce::StringArray& factoryNames, const juce::
     return factoryNames.contains (leafName (key), true);
 }
 
-bool presetEntryLess (bool isFactoryFolder, const PresetEntry& a, const PresetEntry& b)
-{
-    return sortedBefore (isFactoryFolder, {a.name.toLowerCase(), &a}, {b.name.toLowerCase(), &b});
-}
-
 std::vector<PresetMenuRow> buildPresetMenuRows (const std::vector<PresetEntry>& list,
                                                 const juce::String& currentKey)
 {

@@ -15,9 +15,6 @@ void addFolderHeaderRow (std::vector<PresetMenuRow>& rows, const juce::String& f
 // Whether a key's leaf name is one of the factory names, letter case ignored.
 bool isFactoryNameDuplicate (const juce::StringArray& factoryNames, const juce::String& key);
 
-// Order within one folder: Factory/Default first in the factory folder, then names naturally.
-bool presetEntryLess (bool isFactoryFolder, const PresetEntry& a, const PresetEntry& b);
-
 // Every row of the call-out for a scanned list; currentKey marks its row (exact comparison).
 std::vector<PresetMenuRow> buildPresetMenuRows (const std::vector<PresetEntry>& list,
                                                 const juce::String& currentKey);
