@@ -1,5 +1,6 @@
 #include "editor/EditorCommandId.h"
 #include "editor/InfoKeyListener.h"
+#include "editor/MillisecondGuardDetail.h"
 #include "editor/ZorvathAudioProcessorEditor.h"
 #include "editor/presets/PresetListDetail.h"
 #include "ui/toolkit/Palette.h"
@@ -199,13 +200,8 @@ void ZorvathAudioProcessorEditor::setSlotButtonLooks (int active)
 
 void ZorvathAudioProcessorEditor::raiseSlotSwitchGuard() noexcept
 {
-    const auto until = juce::Time::getMillisecondCounter() + (juce::uint32)slotSwitchGuardMs;
-    auto current = slotSwitchGuardUntilMs.load();
-    // The guard only ever moves forward (wrapping millisecond counter).
-    while ((juce::int32) (until - current) > 0 &&
-           !slotSwitchGuardUntilMs.compare_exchange_weak (current, until))
-    {
-    }
+    MillisecondGuard::raise (slotSwitchGuardUntilMs, juce::Time::getMillisecondCounter(),
+                             (juce::uint32)slotSwitchGuardMs);
 }
 
 void ZorvathAudioProcessorEditor::raiseChangeNotice() noexcept
@@ -237,7 +233,7 @@ void ZorvathAudioProcessorEditor::parameterChanged (const juce::String& paramete
         rtAsync.request();
     }
 
-    if (juce::Time::getMillisecondCounter() < slotSwitchGuardUntilMs.load())
+    if (MillisecondGuard::isPending (juce::Time::getMillisecondCounter(), slotSwitchGuardUntilMs.load()))
         return;
 
     if (trackedIdSet.find (parameterID) == trackedIdSet.end())

@@ -23,6 +23,7 @@
 
 #include <array>
 #include <atomic>
+#include <map>
 #include <memory>
 #include <unordered_set>
 #include <vector>
@@ -111,6 +112,21 @@ public:
     void showPresetCalloutMenu();
     void dismissPresetCallout();
     void loadPresetByName (const juce::String& key);
+    bool tryLoadPreset (const juce::String& key); // loadPresetByName, telling whether it loaded
+    void flashPresetDisplay();
+    void doSavePreset();
+    void confirmAndDeleteCurrent();
+    static constexpr juce::uint32 calloutReopenBlockMs = 220;
+    static constexpr juce::uint32 presetLoadGuardMs = 80;
+    // The last "<"/">" step that could not load its target, so the next one starts past it.
+    struct FailedStep
+    {
+        int slot = -1;
+        juce::String fromKey, failedKey;
+    };
+    FailedStep failedStep;
+    // Made here on the message thread, so other threads can copy it instead of creating one.
+    juce::Component::SafePointer<ZorvathAudioProcessorEditor> selfForPosts{this};
 
     // A/B slot menu.
     void showStateMenuForSlotA (const juce::MouseEvent& e);
@@ -170,7 +186,7 @@ public:
     PresetStore* presetStore = nullptr;
     std::vector<PresetEntry> presetList;
     bool presetListValid = false;
-    juce::StringArray expandedFolders;
+    std::map<juce::String, bool> expandedFolders;
     std::atomic<bool> presetDisplayUpdatePending{false};
     std::atomic<bool> bypassUpdatePending{false};
     std::atomic<bool> toggleLooksUpdatePending{false};

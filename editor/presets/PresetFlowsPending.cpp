@@ -1,0 +1,6 @@
+#include "editor/ZorvathAudioProcessorEditor.h"
+
+// Stand-ins until the save and delete flows land; those flows replace this file.
+void ZorvathAudioProcessorEditor::doSavePreset() {}
+
+void ZorvathAudioProcessorEditor::confirmAndDeleteCurrent() {}
