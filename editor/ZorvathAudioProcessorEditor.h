@@ -111,6 +111,13 @@ public:
     void dismissPresetCallout();
     void loadPresetByName (const juce::String& key);
 
+    // Preset save and delete flows. A deletion removes the preset the user confirmed, whatever
+    // the active slot shows by then.
+    void doSavePreset();
+    void savePresetWithName (const juce::String& name);
+    void confirmAndDeleteCurrent();
+    void deleteConfirmedPreset (const juce::String& key);
+
     // A/B slot menu.
     void showStateMenuForSlotA (const juce::MouseEvent& e);
     void showStateMenuForSlotB (const juce::MouseEvent& e);
