@@ -128,6 +128,13 @@ public:
     // Made here on the message thread, so other threads can copy it instead of creating one.
     juce::Component::SafePointer<ZorvathAudioProcessorEditor> selfForPosts{this};
 
+    // Preset save and delete flows. A deletion removes the preset the user confirmed, whatever
+    // the active slot shows by then.
+    void doSavePreset();
+    void savePresetWithName (const juce::String& name);
+    void confirmAndDeleteCurrent();
+    void deleteConfirmedPreset (const juce::String& key);
+
     // A/B slot menu.
     void showStateMenuForSlotA (const juce::MouseEvent& e);
     void showStateMenuForSlotB (const juce::MouseEvent& e);

@@ -1,0 +1,108 @@
+#include "editor/ZorvathAudioProcessorEditor.h"
+#include "editor/presets/PresetListDetail.h"
+#include "editor/presets/PresetNameDetail.h"
+#include "editor/presets/PresetSaveFlowDetail.h"
+#include "state/PresetStore.h"
+#include "ui/dialogs/Factory.h"
+
+namespace
+{
+using EditorPointer = juce::Component::SafePointer<ZorvathAudioProcessorEditor>;
+
+void showNotice (ZorvathAudioProcessorEditor& editor, const PresetFlowTexts::Notice& notice)
+{
+    ZixDialog::Factory::showConfirm (&editor, notice.title, notice.message, "OK", "", nullptr);
+}
+
+// The name the dialog proposes: the active preset's own, unless that is the default one.
+juce::String proposedPresetName (const juce::String& activeKey)
+{
+    const auto key = activeKey.trim();
+    if (key.isEmpty() || key.equalsIgnoreCase (StateSlot::defaultPresetKey))
+        return PresetFlowTexts::initialPresetName;
+
+    juce::String folder, name;
+    return splitPresetKey (key, folder, name) ? name : key;
+}
+
+// After the name dialog: refuse an unusable name, ask before replacing a user preset, save.
+void saveUnderTypedName (ZorvathAudioProcessorEditor& editor, const juce::String& typedName)
+{
+    const auto name = PresetNames::sanitisePresetName (typedName);
+    if (name.isEmpty())
+    {
+        showNotice (editor, PresetFlowTexts::invalidName);
+        return;
+    }
+
+    const auto target = PresetNames::userPresetTarget (*editor.presetStore, name);
+    if (!target.file.existsAsFile())
+    {
+        editor.savePresetWithName (name);
+        return;
+    }
+
+    EditorPointer safeEditor (&editor);
+    ZixDialog::Factory::showConfirm (&editor, PresetFlowTexts::overwriteTitle,
+                                     PresetFlowTexts::overwriteQuestion (name), "OVERWRITE", "CANCEL",
+                                     [safeEditor, name] (int code)
+                                     {
+                                         if (safeEditor == nullptr)
+                                             return;
+                                         if (code == ZixDialog::resultConfirm)
+                                             safeEditor->savePresetWithName (name);
+                                         safeEditor->repaint();
+                                     });
+}
+
+// The store reported success: make sure a real file is there before calling it saved.
+PresetSaveResult verifiedSave (PresetStore& store, const juce::File& file)
+{
+    auto result = savePresetToFile (store, file);
+    if (result.wasSaved() && (!file.existsAsFile() || file.getSize() <= 0))
+        result = {PresetSaveResult::replaceFailed, PresetFlowTexts::couldNotSave};
+    return result;
+}
+} // namespace
+
+void ZorvathAudioProcessorEditor::doSavePreset()
+{
+    if (presetCallout != nullptr)
+        dismissPresetCallout();
+    if (!presetListValid)
+        rescanPresetList();
+
+    EditorPointer safeEditor (this);
+    ZixDialog::Factory::showPresetName (this, PresetFlowTexts::savePrompt, PresetFlowTexts::savePromptMessage,
+                                        proposedPresetName (slotPresetKey[(size_t)activeSlot()]),
+                                        [safeEditor] (int code, juce::String& text)
+                                        {
+                                            if (safeEditor == nullptr || safeEditor->beingDestroyed.load())
+                                                return;
+                                            if (code == ZixDialog::resultConfirm &&
+                                                safeEditor->presetStore != nullptr)
+                                                saveUnderTypedName (*safeEditor, text);
+                                            safeEditor->repaint();
+                                        });
+}
+
+void ZorvathAudioProcessorEditor::savePresetWithName (const juce::String& name)
+{
+    const juce::ScopedLock lock (processor.stateLock);
+    if (presetStore == nullptr)
+        return;
+
+    const auto target = PresetNames::userPresetTarget (*presetStore, name);
+    const auto result = target.file == juce::File()
+                            ? PresetSaveResult{PresetSaveResult::unusableName, "Invalid user preset path."}
+                            : verifiedSave (*presetStore, target.file);
+
+    if (!result.wasSaved())
+    {
+        showNotice (*this, PresetFlowTexts::saveFailureNotice (result.code));
+        return;
+    }
+
+    rescanPresetList();
+    loadPresetByName (target.key);
+}

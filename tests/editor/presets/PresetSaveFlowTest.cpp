@@ -1,0 +1,200 @@
+#include "PresetSaveTestSupport.h"
+
+// The save flow through the real editor and its real dialogs.
+namespace
+{
+using SaveFlow = PresetFlowFixture;
+
+const juce::String couldNotSave = "We couldn't save your preset. Please try again.";
+const auto invalidName =
+    PresetFlowFixture::notice ("Invalid Name", "This preset name can't be used. Please choose another name.");
+
+// A written preset: the parameter tree's root with one PARAM per parameter.
+bool isWrittenPreset (const juce::File& file)
+{
+    const auto xml = juce::parseXML (file);
+    return xml != nullptr && xml->hasTagName ("zorvathParams") && xml->getNumChildElements() == 18;
+}
+} // namespace
+
+TEST_F (SaveFlow, ProposesTheActivePresetsNameOrMyPreset)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"User/Warm", "Warm"},
+        {"Factory/Default", "My Preset"},
+        {"FACTORY/default", "My Preset"},
+        {"", "My Preset"},
+        {"  ", "My Preset"},
+        {"Loose", "Loose"},
+        {"Factory/Punch", "Punch"},
+        {"User/Live/Bass", "Bass"},
+    };
+
+    for (const auto& [key, proposed] : cases)
+    {
+        setActiveKey (key);
+        editor->doSavePreset();
+        auto* content = nameDialog();
+        ASSERT_NE (content, nullptr) << key;
+        EXPECT_EQ (content->titleLabel.getText(), "Save Preset");
+        EXPECT_EQ (content->messageLabel.getText(), "Enter a name for the new preset");
+        EXPECT_EQ (content->confirmButton.getButtonText(), "SAVE");
+        EXPECT_EQ (content->cancelButton.getButtonText(), "CANCEL");
+        EXPECT_EQ (content->inputEditor.getText(), proposed) << key;
+        EXPECT_EQ (content->inputEditor.getHighlightedText(), proposed) << "typing replaces it";
+
+        click (content->cancelButton);
+        settle();
+        EXPECT_TRUE (openDialogs().empty()) << "a cancelled name dialog asks nothing more";
+    }
+    EXPECT_EQ (userFolder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
+}
+
+TEST_F (SaveFlow, SavesANewUserPresetUnderTheCleanedName)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"Warm", "Warm.zix"},     {"My:Preset?", "My Preset.zix"}, {"Bass.zix", "Bass.zix"},
+        {"Lead.ZIX", "Lead.zix"}, {"~Tilde", "~Tilde.zix"},        {"a.zix.zix", "a.zix"},
+        {"  Pad  ", "Pad.zix"},
+    };
+
+    for (const auto& [typed, fileName] : cases)
+    {
+        editor->doSavePreset();
+        typeNameAndSave (typed);
+        settle();
+
+        EXPECT_TRUE (openDialogs().empty()) << typed << ": nothing to ask or report";
+        const auto file = userFile (fileName);
+        EXPECT_TRUE (isWrittenPreset (file)) << typed;
+        const auto key = "User/" + file.getFileNameWithoutExtension();
+        EXPECT_TRUE (listHas (key)) << typed << ": the list is scanned again";
+    }
+
+    // Every name went into one file of its own in User, and nowhere else.
+    EXPECT_EQ (userFolder.getNumberOfChildFiles (juce::File::findFilesAndDirectories),
+               (int)std::size (cases));
+    // Where "~Tilde.zix" points when read as another user's home folder.
+    const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+    EXPECT_FALSE (home.getParentDirectory().getChildFile ("Tilde.zix").exists());
+}
+
+TEST_F (SaveFlow, ReturnInTheNameFieldSaves)
+{
+    editor->doSavePreset();
+    auto* content = nameDialog();
+    ASSERT_NE (content, nullptr);
+    content->inputEditor.setText ("Keyed", false);
+    content->inputEditor.keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+    settle();
+    EXPECT_TRUE (isWrittenPreset (userFile ("Keyed.zix")));
+}
+
+// The question names the once-cleaned name; it comes whenever the file the save would write
+// exists, however the name was typed.
+TEST_F (SaveFlow, AsksBeforeReplacingAUserPresetAndKeepsItOnCancel)
+{
+    struct Case
+    {
+        const char* existing;
+        const char* typed;
+        const char* quoted;
+        bool overwrite;
+    };
+    const Case cases[] = {
+        {"Warm.zix", "Warm", "\"Warm\" already exists. Overwrite it?", false},
+        {"Warm.zix", "Warm", "\"Warm\" already exists. Overwrite it?", true},
+        {"Warm.zix", "Warm.zix", "\"Warm\" already exists. Overwrite it?", false},
+        {"warm.zix", "warm.ZIX ", "\"warm\" already exists. Overwrite it?", false},
+        {"~Warm.zix", "~Warm", "\"~Warm\" already exists. Overwrite it?", false},
+        {"~Warm.zix", "~Warm", "\"~Warm\" already exists. Overwrite it?", true},
+        {"a.zix", "a.zix.zix", "\"a.zix\" already exists. Overwrite it?", true},
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto file = userFile (c.existing);
+        writeFile (file, "old");
+
+        editor->doSavePreset();
+        typeNameAndSave (c.typed);
+        EXPECT_EQ (shownConfirm(), (Shown{"Overwrite Preset", c.quoted, "OVERWRITE", "CANCEL"})) << c.typed;
+        answerConfirm (c.overwrite);
+        settle();
+
+        EXPECT_TRUE (openDialogs().empty()) << c.typed;
+        if (c.overwrite)
+            EXPECT_TRUE (isWrittenPreset (file)) << c.typed;
+        else
+            EXPECT_EQ (file.loadFileAsString(), "old") << c.typed;
+        userFolder.deleteRecursively();
+        userFolder.createDirectory();
+    }
+}
+
+TEST_F (SaveFlow, AnUnusableNameIsRefusedAndNothingIsWritten)
+{
+    for (const auto* typed :
+         {"", "   ", "...", ". .", "CON", "con.txt", "Com1", "LPT9.old", "\"*?", ".zix", "a..b"})
+    {
+        editor->doSavePreset();
+        typeNameAndSave (typed);
+        EXPECT_EQ (shownConfirm(), invalidName) << "typed: \"" << typed << "\"";
+        dismissNotice();
+        EXPECT_TRUE (openDialogs().empty()) << "the name dialog is not shown again";
+    }
+    EXPECT_EQ (userFolder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
+}
+
+// A file where the User folder should be: the store cannot create the folder.
+TEST_F (SaveFlow, AStoreFailureIsReportedAndChangesNothing)
+{
+    ASSERT_TRUE (userFolder.deleteRecursively());
+    writeFile (userFolder, "not a folder");
+    const auto listBefore = editor->presetList.size();
+
+    editor->doSavePreset();
+    typeNameAndSave ("Warm");
+    EXPECT_EQ (shownConfirm(), notice ("Preset not saved", couldNotSave));
+    dismissNotice();
+
+    EXPECT_EQ (userFolder.loadFileAsString(), "not a folder");
+    EXPECT_EQ (editor->presetList.size(), listBefore);
+    EXPECT_FALSE (root.getChildFile ("Warm.zix").exists());
+}
+
+// A folder where the preset file would be is not a preset to ask about; writing over it fails.
+TEST_F (SaveFlow, AFolderInThePresetsPlaceIsNotOverwritten)
+{
+    ASSERT_TRUE (userFile ("Warm.zix").getChildFile ("inside").create().wasOk());
+
+    editor->doSavePreset();
+    typeNameAndSave ("Warm");
+    EXPECT_EQ (shownConfirm(), notice ("Preset not saved", couldNotSave));
+    dismissNotice();
+    EXPECT_TRUE (userFile ("Warm.zix").getChildFile ("inside").existsAsFile());
+}
+
+TEST_F (SaveFlow, WithoutAStoreTheNameDialogOpensButSavesNothing)
+{
+    auto* store = editor->presetStore;
+    editor->presetStore = nullptr;
+
+    editor->doSavePreset();
+    typeNameAndSave ("Warm");
+    settle();
+    EXPECT_TRUE (openDialogs().empty());
+
+    editor->presetStore = store;
+    EXPECT_FALSE (userFile ("Warm.zix").exists());
+}
+
+// The editor goes while the name dialog is open: no answer arrives, nothing is written.
+TEST_F (SaveFlow, ClosingTheWindowWithTheNameDialogOpenSavesNothing)
+{
+    editor->doSavePreset();
+    ASSERT_NE (nameDialog(), nullptr);
+    editor.reset();
+    pump (50);
+    EXPECT_EQ (userFolder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
+}
