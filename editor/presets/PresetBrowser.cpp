@@ -126,7 +126,3 @@ void ZorvathAudioProcessorEditor::dismissPresetCallout()
 }
 
 void ZorvathAudioProcessorEditor::loadPresetByName (const juce::String&) {}
-
-void ZorvathAudioProcessorEditor::showStateMenuForSlotA (const juce::MouseEvent&) {}
-
-void ZorvathAudioProcessorEditor::showStateMenuForSlotB (const juce::MouseEvent&) {}
