@@ -28,8 +28,8 @@ void ZorvathAudioProcessorEditor::showStateContextMenuForSlot (int slot, BarButt
     if (beingDestroyed.load())
         return;
 
-    if (auto* box = dynamic_cast<juce::CallOutBox*> (stateMenuCallout.getComponent());
-        box != nullptr && box->isShowing())
+    // A box that is not showing (a window the host has hidden) is closed too: one menu at most.
+    if (dynamic_cast<juce::CallOutBox*> (stateMenuCallout.getComponent()) != nullptr)
         dismissStateContextMenu();
     if (presetCallout != nullptr)
         dismissPresetCallout();
