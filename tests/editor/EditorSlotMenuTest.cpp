@@ -294,3 +294,187 @@ TEST_F (SlotMenuTest, ClosingTheEditorWithTheMenuOpenLeavesNothingBehind)
     EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
 }
 } // namespace
+
+namespace
+{
+// The plug-in's window on the test display, as a host shows it; clicks go through its peer as
+// the windowing system sends them, so modal blocking takes part.
+struct SlotMenuWindowTest : ::testing::Test
+{
+    ZorvathAudioProcessor processor;
+    std::unique_ptr<juce::AudioProcessorEditor> window;
+    Editor* editor = nullptr;
+
+    void SetUp() override
+    {
+        prepare (processor);
+        setClipboard ({});
+        window.reset (processor.createEditor());
+        auto* wrapper = dynamic_cast<zixZavezuv::Editor*> (window.get());
+        ASSERT_NE (wrapper, nullptr);
+        editor = dynamic_cast<Editor*> (wrapper->getWrappedEditor());
+        ASSERT_NE (editor, nullptr);
+        window->setOpaque (true);
+        window->addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
+        window->setVisible (true);
+        ASSERT_TRUE (EditorFixture::pumpUntil ([this] { return editor->isShowing(); }, 5000));
+    }
+
+    void TearDown() override
+    {
+        if (window != nullptr)
+            window->removeFromDesktop();
+        window.reset();
+        EditorFixture::pump (20);
+    }
+
+    juce::Point<float> pointOn (juce::Component& target, juce::Point<int> local) const
+    {
+        return window->getLocalPoint (&target, local).toFloat();
+    }
+
+    // A press and release with the given button and keys held, then a move away.
+    void click (juce::Point<float> position, juce::ModifierKeys pressed)
+    {
+        auto* peer = window->getPeer();
+        ASSERT_NE (peer, nullptr);
+        static auto time = juce::Time::currentTimeMillis();
+        for (const auto mods : {juce::ModifierKeys(), pressed, juce::ModifierKeys()})
+        {
+            // JUCE reads held keys from the current modifiers, as the X event handler sets them.
+            juce::ModifierKeys::currentModifiers = mods;
+            time += 300; // far enough apart that no two clicks make a double-click
+            peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position, mods,
+                                    juce::MouseInputSource::defaultPressure,
+                                    juce::MouseInputSource::defaultOrientation, time);
+        }
+    }
+
+    void clickOn (juce::Component& target,
+                  juce::ModifierKeys pressed = juce::ModifierKeys::leftButtonModifier)
+    {
+        click (pointOn (target, target.getLocalBounds().getCentre()), pressed);
+    }
+
+    // Waits longer than JUCE's own launcher keeps a box open in a background process.
+    bool staysOpen (juce::CallOutBox* box)
+    {
+        juce::Component::SafePointer<juce::CallOutBox> weak (box);
+        EditorFixture::pump (1000);
+        return weak != nullptr && weak->isShowing() && weak->getAlpha() > 0.99f;
+    }
+};
+
+TEST_F (SlotMenuWindowTest, RightOrControlClickOpensAMenuThatStaysUntilARowIsClicked)
+{
+    struct Case
+    {
+        const char* what;
+        int slot;
+        juce::ModifierKeys pressed;
+    };
+    const Case cases[] = {
+        {"right click on A", 0, juce::ModifierKeys::rightButtonModifier},
+        {"Control click on B", 1, juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::leftButtonModifier},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto activeBefore = processor.activeSlotIndex();
+        clickOn (slotButton (*editor, c.slot), c.pressed);
+        auto* menu = openMenu (*editor);
+        ASSERT_NE (menu, nullptr);
+        EXPECT_EQ (processor.activeSlotIndex(), activeBefore) << "a menu click never switches the slot";
+        EXPECT_TRUE (staysOpen (openBox (*editor)));
+
+        juce::Component::SafePointer<juce::CallOutBox> box (openBox (*editor));
+        clickOn (menu->copyStateRow);
+        EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return box == nullptr; }));
+        EXPECT_TRUE (StateClipboard::getInstance().holdsValidBlockFor (processor));
+    }
+}
+
+// A click outside closes the menu at once and then acts as usual, as with any JUCE call-out; a
+// click on the menu's own button only closes it.
+TEST_F (SlotMenuWindowTest, ClickOutsideClosesTheMenuAndOnItsButtonOnlyCloses)
+{
+    struct Case
+    {
+        const char* what;
+        BarButton Editor::*clicked;
+        int activeAfter;
+    };
+    const Case cases[] = {
+        {"click on A, the menu's own button", &Editor::slotAButton, 0},
+        {"click on B, outside the menu", &Editor::slotBButton, 1},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        editor->buttonClicked (&editor->slotAButton);
+        clickOn (editor->slotAButton, juce::ModifierKeys::rightButtonModifier);
+        juce::Component::SafePointer<juce::CallOutBox> box (openBox (*editor));
+        ASSERT_TRUE (staysOpen (box));
+        ASSERT_FALSE (box->getBounds().contains (editor->slotBButton.getBounds().getCentre()));
+
+        clickOn (editor->*c.clicked);
+        EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return box == nullptr; }));
+        EXPECT_EQ (processor.activeSlotIndex(), c.activeAfter);
+        EXPECT_EQ (editor->stateMenuCallout, nullptr);
+        EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
+    }
+}
+
+void writeScreenshot (const juce::Image& image, const juce::String& name)
+{
+    const auto folder = screenshotFolder();
+    ASSERT_TRUE (folder.createDirectory());
+    const auto file = folder.getChildFile (name);
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    ASSERT_TRUE (out.openedOk());
+    ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
+}
+
+// The window at 100 % with B's menu open and the pointer on "Copy state", for a person to look
+// at; the pixels a broken menu would get wrong are checked.
+TEST_F (SlotMenuWindowTest, ScreenshotOfTheOpenMenu)
+{
+    clickOn (editor->slotBButton, juce::ModifierKeys::rightButtonModifier);
+    auto* menu = openMenu (*editor);
+    ASSERT_NE (menu, nullptr);
+    auto* peer = window->getPeer();
+    peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse,
+                            pointOn (menu->copyStateRow, menu->copyStateRow.getLocalBounds().getCentre()), {},
+                            juce::MouseInputSource::defaultPressure,
+                            juce::MouseInputSource::defaultOrientation,
+                            juce::Time::currentTimeMillis() + 100000);
+    ASSERT_TRUE (staysOpen (openBox (*editor)));
+    ASSERT_FLOAT_EQ (menu->copyStateRow.hoverLevel, 1.0f);
+
+    const auto image = window->createComponentSnapshot (window->getLocalBounds());
+    writeScreenshot (image, "slot-menu.png");
+    ASSERT_EQ (image.getWidth(), Editor::naturalWidth);
+
+    const auto card = window->getLocalArea (menu, menu->getLocalBounds());
+    const auto pixel = [&] (int x, int y) { return image.getPixelAt (card.getX() + x, card.getY() + y); };
+    EXPECT_EQ (pixel (150, 2), BarButton::barIdleFill) << "first row";
+    EXPECT_EQ (pixel (150, 32 + 16), BarButton::barHoverFill) << "the row under the pointer";
+    EXPECT_EQ (pixel (0, 64), BarButton::barIdleFill) << "middle rows are square";
+    EXPECT_NE (pixel (0, 127), BarButton::barIdleFill) << "bottom corners are rounded";
+    EXPECT_NE (pixel (159, 127), BarButton::barIdleFill);
+
+    // Light text on the enabled rows, dark text on the disabled "Paste state".
+    const auto brightestIn = [&] (int rowTop)
+    {
+        float brightest = 0.0f;
+        for (int y = rowTop + 4; y < rowTop + 28; ++y)
+            for (int x = 16; x < 120; ++x)
+                brightest = juce::jmax (brightest, pixel (x, y).getPerceivedBrightness());
+        return brightest;
+    };
+    EXPECT_GT (brightestIn (0), 0.8f);
+    EXPECT_LT (brightestIn (64), 0.25f);
+    EXPECT_GT (brightestIn (96), 0.8f);
+}
+} // namespace
