@@ -391,6 +391,7 @@ TEST_F (SlotMenuWindowTest, RightOrControlClickOpensAMenuThatStaysUntilARowIsCli
         clickOn (menu->copyStateRow);
         EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return box == nullptr; }));
         EXPECT_TRUE (StateClipboard::getInstance().holdsValidBlockFor (processor));
+        EXPECT_TRUE (editor->hasKeyboardFocus (true)) << "shortcuts work again once the menu is gone";
     }
 }
 
