@@ -135,9 +135,14 @@ public:
     void confirmAndDeleteCurrent();
     void deleteConfirmedPreset (const juce::String& key);
 
-    // A/B slot menu.
+    // A/B slot menu: opened for slot 0 (A) or 1 (B) over its button; its row actions.
     void showStateMenuForSlotA (const juce::MouseEvent& e);
     void showStateMenuForSlotB (const juce::MouseEvent& e);
+    void showStateContextMenuForSlot (int slot, BarButton& anchor);
+    void copySlotToOther (int slot);
+    void copyStateToClipboard (int slot);
+    void pasteStateIntoSlot (int slot);
+    void resetSlotToDefault (int slot);
 
     // The value providers of the phase-delay control and the fader read-outs.
     float getPhaseDelayMs();

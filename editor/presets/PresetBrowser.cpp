@@ -68,6 +68,3 @@ void ZorvathAudioProcessorEditor::togglePresetCallout()
     }
 }
 
-void ZorvathAudioProcessorEditor::showStateMenuForSlotA (const juce::MouseEvent&) {}
-
-void ZorvathAudioProcessorEditor::showStateMenuForSlotB (const juce::MouseEvent&) {}

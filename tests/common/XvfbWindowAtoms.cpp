@@ -5,6 +5,19 @@
 
 namespace
 {
+int (*defaultErrorHandler) (Display*, XErrorEvent*) = nullptr;
+
+// Test programs running side by side share one display. JUCE asks which window has the focus
+// and then walks that window's parents; when the focused window belonged to another program
+// that has just closed it, the walk gets BadWindow, which Xlib's default handler answers by
+// ending this program. A window that is gone is simply not a parent of ours.
+int ignoreVanishedWindows (Display* display, XErrorEvent* error)
+{
+    if (error->error_code == BadWindow)
+        return 0;
+    return defaultErrorHandler != nullptr ? defaultErrorHandler (display, error) : 0;
+}
+
 // JUCE looks these atoms up only if they already exist and then uses them; on a bare Xvfb
 // without a window manager nobody has made them, and the BadAtom error ends the test program
 // (JUCE's forgiving X error handler is installed only for an application). Making them here,
@@ -24,6 +37,7 @@ struct WindowManagerAtoms
             XInternAtom (display, name, False);
 
         XFlush (display);
+        defaultErrorHandler = XSetErrorHandler (ignoreVanishedWindows);
     }
 
     Display* display = nullptr;
