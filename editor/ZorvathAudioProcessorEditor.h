@@ -2,6 +2,7 @@
 
 #include "editor/DefaultLookScope.h"
 #include "editor/InfoPanelToggleHitbox.h"
+#include "editor/ShortcutSubscription.h"
 #include "editor/presets/PresetEntry.h"
 #include "engine/MessageThreadPoller.h"
 #include "engine/ParameterIds.h"
@@ -217,6 +218,14 @@ public:
     juce::Label versionLabel;
     juce::ComponentAnimator panelAnimator;
     zixZavezuv::JoinedUnderlay presetBarUnderlay;
+
+    // Keyboard shortcuts: the per-user switch read at open, and the subscription that keeps every
+    // open editor of this product and format in step with it.
+    zixUiShortcuts::Subscription shortcutSubscription;
+    void readShortcutPreference();
+    void subscribeToShortcutPreference();
+    void onShortcutsPreferenceChanged();
+    bool hasOpenDialog() const;
 
 private:
     // Control set-up, run once by the constructor.
