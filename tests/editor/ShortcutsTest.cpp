@@ -32,11 +32,12 @@ std::unique_ptr<ZorvathAudioProcessor> makeProcessor (Wrapper wrapper)
     return processor;
 }
 
-// Every test starts without a preference, and leaves none for the tests after it.
+// Every test starts without a preference, and leaves none for the tests after it. The folder
+// stays: it holds the presets too.
 struct NoPreferenceFile : ::testing::Test
 {
-    void SetUp() override { preferenceFile().getParentDirectory().deleteRecursively(); }
-    void TearDown() override { preferenceFile().getParentDirectory().deleteRecursively(); }
+    void SetUp() override { preferenceFile().deleteRecursively(); }
+    void TearDown() override { preferenceFile().deleteRecursively(); }
 };
 
 // Records the commands the key listener sends instead of running them.
@@ -350,20 +351,21 @@ TEST_F (ShortcutSharing, StandaloneWritesTheFileButTellsNoOne)
     EXPECT_EQ (plugIn.word(), 1);
 }
 
-TEST_F (ShortcutSharing, AnUnwritableFolderStillSwitchesEveryOpenEditor)
+TEST_F (ShortcutSharing, AnUnwritableFileStillSwitchesEveryOpenEditor)
 {
     instances.reserve (2);
-    // A plain file where the settings folder should be: root ignores permissions, this does not.
-    ASSERT_TRUE (preferenceFile().getParentDirectory().replaceWithText ("in the way"));
     auto& first = open (juce::AudioProcessor::wrapperType_VST3);
     auto& second = open (juce::AudioProcessor::wrapperType_VST3);
+    // A folder in the file's place: root ignores permissions, this it cannot write over.
+    const auto blocker = preferenceFile().getChildFile ("kept");
+    ASSERT_TRUE (preferenceFile().createDirectory());
+    ASSERT_TRUE (blocker.replaceWithText ("in the way"));
 
     first.press();
     EXPECT_EQ (first.word(), 2);
     EXPECT_EQ (second.word(), 2);
     EXPECT_FALSE (second.buttonOn());
-    EXPECT_EQ (preferenceFile().getParentDirectory().loadFileAsString(), "in the way");
-    preferenceFile().getParentDirectory().deleteFile();
+    EXPECT_EQ (blocker.loadFileAsString(), "in the way");
 }
 
 //==============================================================================
@@ -402,7 +404,9 @@ TEST_F (ShortcutPreferenceAtOpen, TheFileWinsOverTheProjectAndTheProjectNoLonger
         preferenceFile().deleteFile();
         preferenceFile().getParentDirectory().createDirectory();
         if (c.file != nullptr)
+        {
             ASSERT_TRUE (preferenceFile().replaceWithData (c.file, std::strlen (c.file)));
+        }
 
         ZorvathAudioProcessor processor;
         const auto project = projectWithShortcuts (c.projectOn);
