@@ -1,6 +1,7 @@
 #include "editor/EditorCommandId.h"
 #include "editor/InfoKeyListener.h"
 #include "editor/MillisecondGuardDetail.h"
+#include "editor/ShortcutPreference.h"
 #include "editor/ZorvathAudioProcessorEditor.h"
 #include "editor/presets/PresetListDetail.h"
 #include "ui/toolkit/Palette.h"
@@ -148,8 +149,7 @@ void ZorvathAudioProcessorEditor::buttonClicked (juce::Button* button)
     }
     else if (button == &shortcutsButton)
     {
-        // Switching shortcuts writes the per-user preference and updates the other open
-        // editors; that arrives with the shortcut preference handling.
+        zixUiShortcuts::setShortcutsEnabled (processor, (processor.uiShortcutsEnabled.load() & 1) == 0);
         updateShortcutsButton();
     }
     else if (button == &resoOrderButton)
@@ -613,6 +613,7 @@ void ZorvathAudioProcessorEditor::syncSlotFromProcessor (int slot)
 
 ZorvathAudioProcessorEditor::~ZorvathAudioProcessorEditor()
 {
+    shortcutSubscription.unregister();
     rtAsync.stopAndClear();
 
     for (auto& host : modalHosts)

@@ -46,7 +46,8 @@ ZorvathAudioProcessorEditor::ZorvathAudioProcessorEditor (ZorvathAudioProcessor&
     clickAwayOverlay.setInterceptsMouseClicks (true, false);
     clickAwayOverlay.setMouseClickGrabsKeyboardFocus (false);
 
-    // Keyboard-shortcut preference and subscription: installed with the shortcut handling.
+    readShortcutPreference();
+    subscribeToShortcutPreference();
 
     if (processor.wrapperType == juce::AudioProcessor::wrapperType_AAX)
     {

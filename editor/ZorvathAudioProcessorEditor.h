@@ -3,6 +3,7 @@
 #include "editor/AaxAutomationEditor.h"
 #include "editor/DefaultLookScope.h"
 #include "editor/InfoPanelToggleHitbox.h"
+#include "editor/ShortcutSubscription.h"
 #include "editor/presets/PresetEntry.h"
 #include "engine/MessageThreadPoller.h"
 #include "engine/ParameterIds.h"
@@ -114,8 +115,6 @@ public:
     void loadPresetByName (const juce::String& key);
     bool tryLoadPreset (const juce::String& key); // loadPresetByName, telling whether it loaded
     void flashPresetDisplay();
-    void doSavePreset();
-    void confirmAndDeleteCurrent();
     static constexpr juce::uint32 calloutReopenBlockMs = 220;
     static constexpr juce::uint32 presetLoadGuardMs = 80;
     // The last "<"/">" step that could not load its target, so the next one starts past it.
@@ -248,6 +247,14 @@ public:
     juce::Label versionLabel;
     juce::ComponentAnimator panelAnimator;
     zixZavezuv::JoinedUnderlay presetBarUnderlay;
+
+    // Keyboard shortcuts: the per-user switch read at open, and the subscription that keeps every
+    // open editor of this product and format in step with it.
+    zixUiShortcuts::Subscription shortcutSubscription;
+    void readShortcutPreference();
+    void subscribeToShortcutPreference();
+    void onShortcutsPreferenceChanged();
+    bool hasOpenDialog() const;
 
 private:
     // Control set-up, run once by the constructor.
