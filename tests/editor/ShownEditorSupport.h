@@ -39,8 +39,10 @@ struct ShownEditorFixture : ::testing::Test
 
     static void pump (int milliseconds) { EditorFixture::pump (milliseconds); }
 
+    // Every repaint of a window on the desktop draws the whole editor: under the sanitizer build
+    // on a busy machine a 250 ms fade can take seconds of real time, hence the wide margin.
     template <typename Condition>
-    static bool pumpUntil (Condition condition, int timeoutMs = 3000)
+    static bool pumpUntil (Condition condition, int timeoutMs = 20000)
     {
         return EditorFixture::pumpUntil (condition, timeoutMs);
     }
