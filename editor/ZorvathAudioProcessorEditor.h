@@ -124,8 +124,6 @@ public:
         juce::String fromKey, failedKey;
     };
     FailedStep failedStep;
-    // Made here on the message thread, so other threads can copy it instead of creating one.
-    juce::Component::SafePointer<ZorvathAudioProcessorEditor> selfForPosts{this};
 
     // Preset save and delete flows. A deletion removes the preset the user confirmed, whatever
     // the active slot shows by then.

@@ -138,7 +138,7 @@ void ZorvathAudioProcessorEditor::dismissPresetCallout()
         if (beingDestroyed.load())
             return;
         // The weak reference was made on the message thread; a copy only counts a reference.
-        auto editor = selfForPosts;
+        auto editor = messageThreadSelf;
         juce::MessageManager::callAsync (
             [editor]
             {
