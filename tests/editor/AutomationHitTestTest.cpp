@@ -8,6 +8,7 @@
 // its own is "Control and Command" (the macOS reading, Command as a key of its own, cannot
 // occur on this platform).
 
+#include "common/MessageLoopPump.h"
 #include "editor/AaxGestureShield.h"
 #include "editor/AaxParameterHitTest.h"
 #include "editor/ZavezuvEditor.h"
@@ -29,20 +30,13 @@ using GestureShield = zixAaxAutomation::Editor::GestureShield;
 
 void pump (int ms)
 {
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
+    pumpMessageLoop (ms);
 }
 
 template <typename Condition>
 bool pumpUntil (Condition condition, int timeoutMs = 3000)
 {
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32)timeoutMs;
-    while (!condition())
-    {
-        if (juce::Time::getMillisecondCounter() > end)
-            return false;
-        pump (5);
-    }
-    return true;
+    return pumpMessageLoopUntil (condition, timeoutMs);
 }
 
 // What JUCE's AAX wrapper does with the editor it hosts: it listens to every press inside it

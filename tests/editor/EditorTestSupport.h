@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/MessageLoopPump.h"
 #include "editor/EditorCommandId.h"
 #include "editor/ZorvathAudioProcessorEditor.h"
 
@@ -22,23 +23,12 @@ struct EditorFixture : ::testing::Test
     }
 
     // Runs the message loop, so pollers, attachments and animations make progress.
-    static void pump (int milliseconds)
-    {
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
-    }
+    static void pump (int milliseconds) { pumpMessageLoop (milliseconds); }
 
-    // Pumps until the condition holds or the time is up; generous margins, never tight timing.
     template <typename Condition>
     static bool pumpUntil (Condition condition, int timeoutMs = 2000)
     {
-        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32)timeoutMs;
-        while (!condition())
-        {
-            if (juce::Time::getMillisecondCounter() > end)
-                return false;
-            pump (5);
-        }
-        return true;
+        return pumpMessageLoopUntil (condition, timeoutMs);
     }
 
     juce::RangedAudioParameter& parameter (const char* id) const

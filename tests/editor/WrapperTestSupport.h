@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/MessageLoopPump.h"
 #include "editor/ZavezuvEditor.h"
 #include "ui/toolkit/EmbeddedTypefaces.h"
 
@@ -141,7 +142,13 @@ private:
 
 inline void pump (int ms)
 {
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
+    pumpMessageLoop (ms);
+}
+
+template <typename Condition>
+bool pumpUntil (Condition condition, int timeoutMs = 20000)
+{
+    return pumpMessageLoopUntil (condition, timeoutMs);
 }
 
 // Sends a real press and release through the window's peer, as the windowing system would, so

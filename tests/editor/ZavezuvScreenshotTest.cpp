@@ -43,9 +43,8 @@ TEST (ZavezuvScreenshot, SizeMenuOpen)
                             juce::MouseInputSource::defaultPressure,
                             juce::MouseInputSource::defaultOrientation,
                             juce::Time::currentTimeMillis() + 5000);
-    pump (600);
-    ASSERT_EQ (surface.getMenuState(), Surface::menuOpen);
-    ASSERT_FLOAT_EQ (hovered.getHover(), 1.0f);
+    ASSERT_TRUE (pumpUntil (
+        [&] { return surface.getMenuState() == Surface::menuOpen && hovered.getHover() == 1.0f; }));
 
     const auto image = host.createComponentSnapshot (host.getLocalBounds());
     writeScreenshot (image, "size-menu.png");
@@ -82,8 +81,7 @@ TEST (ZavezuvScreenshot, SizeMenuOpenAt200)
 
     ASSERT_EQ (surface.getCurrentPercent(), 200);
     clickOn (host, surface.getResizeButton());
-    pump (400);
-    ASSERT_EQ (surface.getMenuState(), Surface::menuOpen);
+    ASSERT_TRUE (pumpUntil ([&] { return surface.getMenuState() == Surface::menuOpen; }));
 
     const auto image = host.createComponentSnapshot (host.getLocalBounds());
     writeScreenshot (image, "size-menu-200.png");
