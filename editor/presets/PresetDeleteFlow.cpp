@@ -22,8 +22,12 @@ bool deleteUserPresetFile (const PresetStore& store, const juce::String& key)
     if (!key.startsWithIgnoreCase (juce::String (PresetStore::userFolderName) + "/"))
         return false;
 
-    const auto file = PresetNames::resolveFolderPresetFile (store, key);
     const auto& root = store.getPresetsRoot();
+    // A listed "Warm.ZIX" has the key "User/Warm": found as the load finds it.
+    auto file = PresetNames::resolveFolderPresetFile (store, key);
+    if (file != juce::File() && !file.existsAsFile())
+        file = PresetList::findPresetFileIgnoringCase (root, key);
+
     if (file == juce::File() || !file.isAChildOf (root.getChildFile (PresetStore::userFolderName)) ||
         !PresetPaths::liesInsideRootWithoutLinks (root, file) || !PresetPaths::isRegularFile (file))
         return false;

@@ -25,6 +25,7 @@ TEST_F (DeleteFlow, DeletesTheConfirmedUserPreset)
     const Case cases[] = {
         {"User/Warm", "User/Warm.zix", "Warm"},
         {"User/Live/Bass", "User/Live/Bass.zix", "Bass"},
+        {"User/Upper", "User/Upper.ZIX", "Upper"}, // listed under this key, as on a case-blind disk
     };
 
     for (const auto& c : cases)
@@ -44,7 +45,7 @@ TEST_F (DeleteFlow, DeletesTheConfirmedUserPreset)
         EXPECT_FALSE (file.exists()) << c.key;
         EXPECT_TRUE (userFile ("Other.zix").existsAsFile()) << c.key;
         EXPECT_TRUE (listHas ("User/Other")) << c.key;
-        EXPECT_FALSE (listHas (juce::String (c.relativePath).upToLastOccurrenceOf (".zix", false, false)))
+        EXPECT_FALSE (listHas (juce::String (c.relativePath).upToLastOccurrenceOf (".zix", false, true)))
             << c.key << ": the list is scanned again";
     }
 }
