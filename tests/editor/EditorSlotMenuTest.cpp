@@ -55,12 +55,22 @@ void expectMirrorMatches (Editor& editor, ZorvathAudioProcessor& processor, int 
         EXPECT_EQ (editor.slotBaseline[slot][i], record.baseline[i]);
 }
 
+// Closing a menu leaves a delayed call of 250 ms behind; the message loop runs it before the
+// test ends, or the leak check would report it at exit.
+constexpr int menuCloseDelayMs = 400;
+
 struct SlotMenuTest : EditorFixture
 {
     void SetUp() override
     {
         prepare (*processor);
         setClipboard ({});
+    }
+
+    void TearDown() override
+    {
+        pump (menuCloseDelayMs);
+        EditorFixture::TearDown();
     }
 };
 
@@ -322,6 +332,7 @@ struct SlotMenuWindowTest : ::testing::Test
 
     void TearDown() override
     {
+        EditorFixture::pump (menuCloseDelayMs);
         if (window != nullptr)
             window->removeFromDesktop();
         window.reset();
