@@ -169,7 +169,9 @@ TEST_F (SlotMenuTest, CopyToTheOtherSlotCopiesEverythingAndFlashesTheTarget)
         EXPECT_EQ (target.baseline, source.baseline);
         EXPECT_DOUBLE_EQ (valueInBlock (target.block, ParameterIds::inputGain), value);
         if (to == processor->activeSlotIndex())
+        {
             EXPECT_NEAR (plain (*processor, ParameterIds::inputGain), value, 1e-4f);
+        }
         expectMirrorMatches (*editor, *processor, to);
 
         EXPECT_EQ (editor->buttonFlash.getBounds(), slotButton (*editor, to).getBounds());
