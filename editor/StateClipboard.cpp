@@ -1,6 +1,7 @@
 #include "editor/StateClipboard.h"
 
 #include "engine/ZorvathAudioProcessor.h"
+#include "state/MemoryBlockCopy.h"
 
 StateClipboard& StateClipboard::getInstance()
 {
@@ -47,7 +48,7 @@ bool StateClipboard::holdsValidBlockFor (ZorvathAudioProcessor& processor)
     juce::MemoryBlock block;
     {
         const juce::ScopedLock clipboard (clipboardLock);
-        block = stateBlock;
+        copyBlockInto (block, stateBlock);
     }
     return processor.isValidStateBlock (block);
 }

@@ -55,12 +55,22 @@ void expectMirrorMatches (Editor& editor, ZorvathAudioProcessor& processor, int 
         EXPECT_EQ (editor.slotBaseline[slot][i], record.baseline[i]);
 }
 
+// Closing a menu leaves a delayed call of 250 ms behind; the message loop runs it before the
+// test ends, or the leak check would report it at exit.
+constexpr int menuCloseDelayMs = 400;
+
 struct SlotMenuTest : EditorFixture
 {
     void SetUp() override
     {
         prepare (*processor);
         setClipboard ({});
+    }
+
+    void TearDown() override
+    {
+        pump (menuCloseDelayMs);
+        EditorFixture::TearDown();
     }
 };
 
@@ -159,7 +169,9 @@ TEST_F (SlotMenuTest, CopyToTheOtherSlotCopiesEverythingAndFlashesTheTarget)
         EXPECT_EQ (target.baseline, source.baseline);
         EXPECT_DOUBLE_EQ (valueInBlock (target.block, ParameterIds::inputGain), value);
         if (to == processor->activeSlotIndex())
+        {
             EXPECT_NEAR (plain (*processor, ParameterIds::inputGain), value, 1e-4f);
+        }
         expectMirrorMatches (*editor, *processor, to);
 
         EXPECT_EQ (editor->buttonFlash.getBounds(), slotButton (*editor, to).getBounds());
@@ -322,6 +334,7 @@ struct SlotMenuWindowTest : ::testing::Test
 
     void TearDown() override
     {
+        EditorFixture::pump (menuCloseDelayMs);
         if (window != nullptr)
             window->removeFromDesktop();
         window.reset();

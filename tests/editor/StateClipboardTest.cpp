@@ -49,7 +49,9 @@ TEST_F (StateClipboardTest, CopiedSlotPastesIntoAnotherInstanceWithKeyFlagsAndBa
         EXPECT_DOUBLE_EQ (valueInBlock (pasted.block, ParameterIds::inputGain),
                           c.copiedSlot == 0 ? 4.0 : -6.0);
         if (c.pastedSlot == target.activeSlotIndex())
+        {
             EXPECT_NEAR (plain (target, ParameterIds::inputGain), c.copiedSlot == 0 ? 4.0f : -6.0f, 1e-4f);
+        }
     }
 }
 
