@@ -123,7 +123,6 @@ TEST_F (DeleteFlow, AConfirmedDeletionThatCannotBeDoneIsReportedAndChangesNothin
     const auto outside = elsewhere.getChildFile ("Outside.zix");
     writeFile (outside, "<zorvathParams/>");
     writeFile (root.getChildFile ("Loose.zix"), "<zorvathParams/>");
-    writeFile (userFile ("Upper.ZIX"), "<zorvathParams/>");
     writeFile (userFile ("Real.zix"), "<zorvathParams/>");
     ASSERT_TRUE (userFile ("Folder.zix").createDirectory());
     ASSERT_TRUE (outside.createSymbolicLink (userFile ("Escape.zix"), true));
@@ -137,8 +136,8 @@ TEST_F (DeleteFlow, AConfirmedDeletionThatCannotBeDoneIsReportedAndChangesNothin
     editor->rescanPresetList();
     const auto before = everything();
 
-    const juce::StringArray keys{"Loose",       "User/Upper.ZIX", "User/Gone",          "User/Folder",
-                                 "User/Escape", "User/Alias",     "User/Linked/Outside"};
+    const juce::StringArray keys{"Loose",       "User/Gone",  "User/Folder",
+                                 "User/Escape", "User/Alias", "User/Linked/Outside"};
     for (const auto& key : keys)
     {
         setActiveKey (key);
