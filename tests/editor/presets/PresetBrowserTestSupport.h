@@ -39,7 +39,8 @@ struct BrowserFixture : ::testing::Test
         if (editor != nullptr && editor->isOnDesktop())
             editor->removeFromDesktop();
         editor.reset();
-        pump (20);
+        // The list's one-shot re-pinning timers must have run before the program ends.
+        pump (200);
         processor.reset();
         outside.deleteRecursively();
     }

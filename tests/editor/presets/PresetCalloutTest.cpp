@@ -156,13 +156,18 @@ TEST_F (BrowserFixture, DisplayClickTogglesTheListAndCannotReopenItInTheSameGest
 {
     editor->buttonClicked (&editor->presetDisplayButton);
     ASSERT_NE (callout(), nullptr);
+    const auto beforeClose = juce::Time::getMillisecondCounter();
+    editor->buttonClicked (&editor->presetDisplayButton);
+    const auto afterClose = juce::Time::getMillisecondCounter();
+    EXPECT_EQ (editor->presetCallout, nullptr);
+    const auto blockedFor = editor->calloutReopenBlockedUntilMs - beforeClose;
+    EXPECT_GE (blockedFor, 220u);
+    EXPECT_LE (blockedFor, 220u + (afterClose - beforeClose));
+
+    // While the block lasts a click does nothing; once it has passed the list opens again.
+    editor->calloutReopenBlockedUntilMs = juce::Time::getMillisecondCounter() + 60000;
     editor->buttonClicked (&editor->presetDisplayButton);
     EXPECT_EQ (editor->presetCallout, nullptr);
-    EXPECT_TRUE (MillisecondGuard::isPending (juce::Time::getMillisecondCounter(),
-                                              editor->calloutReopenBlockedUntilMs));
-    editor->buttonClicked (&editor->presetDisplayButton);
-    EXPECT_EQ (editor->presetCallout, nullptr) << "blocked for 220 ms after closing";
-
     editor->calloutReopenBlockedUntilMs = juce::Time::getMillisecondCounter();
     editor->buttonClicked (&editor->presetDisplayButton);
     EXPECT_NE (callout(), nullptr);
