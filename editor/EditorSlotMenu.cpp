@@ -1,9 +1,9 @@
 // The A/B slot menu: a right or Control click on "A" or "B" opens four rows for that slot in a
 // call-out box over the preset bar.
-#include "editor/CallOutBoxOwner.h"
 #include "editor/StateClipboard.h"
 #include "editor/ZixStateMenu.h"
 #include "editor/ZorvathAudioProcessorEditor.h"
+#include "ui/dialogs/ModalCallOutBox.h"
 
 namespace
 {
@@ -66,7 +66,17 @@ void ZorvathAudioProcessorEditor::showStateContextMenuForSlot (int slot, BarButt
     menu->setSize (ZixStateMenu::menuWidth, ZixStateMenu::menuHeight);
 
     const auto area = getLocalArea (&anchor, anchor.getLocalBounds()).translated (0, -menuLiftPixels);
-    auto& box = CallOutBoxOwner::launch (std::move (menu), area, *this, calloutLookAndFeel.get(), 0.0f);
+    auto& box = ZixDialog::ModalCallOutBox::launch (std::move (menu), area, this,
+                                                    [this, area] (juce::CallOutBox& b)
+                                                    {
+                                                        // Placed once look and arrow are set, so
+                                                        // the box is the content's size under them.
+                                                        if (calloutLookAndFeel != nullptr)
+                                                            b.setLookAndFeel (calloutLookAndFeel.get());
+                                                        b.setArrowSize (0.0f);
+                                                        b.updatePosition (area, getLocalBounds());
+                                                        b.resized();
+                                                    });
     box.addComponentListener (this);
 
     auto& animator = juce::Desktop::getInstance().getAnimator();
