@@ -1,4 +1,5 @@
 #include "ShownEditorSupport.h"
+#include "common/ScreenshotWriter.h"
 
 #include "ui/dialogs/Factory.h"
 
@@ -18,17 +19,6 @@ juce::String longMessage()
         message
             << "Saving again replaces the preset file, and every project that uses it loads the new sound. ";
     return message;
-}
-
-void writeScreenshot (const juce::Image& image, const juce::String& name)
-{
-    const auto folder = screenshotFolder();
-    ASSERT_TRUE (folder.createDirectory());
-    const auto file = folder.getChildFile (name);
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    ASSERT_TRUE (out.openedOk());
-    ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
 }
 
 // Pixels outside the dialog and the size button that are not the window below darkened by the

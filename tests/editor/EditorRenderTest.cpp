@@ -1,4 +1,5 @@
 #include "EditorTestSupport.h"
+#include "common/ScreenshotWriter.h"
 
 #include "editor/EditorLayout.h"
 
@@ -7,17 +8,6 @@
 namespace
 {
 using Editor = ZorvathAudioProcessorEditor;
-
-void writeScreenshot (const juce::Image& image, const juce::String& name)
-{
-    auto folder = screenshotFolder();
-    folder.createDirectory();
-    auto file = folder.getChildFile (name + ".png");
-    file.deleteFile();
-    juce::FileOutputStream stream (file);
-    ASSERT_TRUE (stream.openedOk()) << file.getFullPathName();
-    juce::PNGImageFormat().writeImageToStream (image, stream);
-}
 
 // A blank or nearly flat picture means nothing was drawn.
 bool looksDrawn (const juce::Image& image)
@@ -39,7 +29,7 @@ TEST_F (EditorFixture, RendersAtEverySizeAndWritesScreenshots)
         EXPECT_EQ (image.getWidth(), 896 * percent / 100) << percent;
         EXPECT_EQ (image.getHeight(), 528 * percent / 100) << percent;
         EXPECT_TRUE (looksDrawn (image)) << percent;
-        writeScreenshot (image, "editor-" + juce::String (percent));
+        writeScreenshot (image, "editor-" + juce::String (percent) + ".png");
     }
 }
 
@@ -84,7 +74,7 @@ TEST_F (EditorFixture, EachPanelRendersWhenOpen)
         ASSERT_TRUE (pumpUntil ([&] { return panel.isVisible() && panel.getAlpha() > 0.99f; })) << c.name;
         pump (50);
         const auto open = render();
-        writeScreenshot (open, c.name);
+        writeScreenshot (open, juce::String (c.name) + ".png");
         EXPECT_GT (countDifferentPixels (closed, open, panel.getBounds()),
                    panel.getWidth() * panel.getHeight() / 4)
             << c.name;
@@ -109,7 +99,7 @@ TEST_F (EditorFixture, BypassDarkensEverythingBelowTheTopBar)
     ASSERT_TRUE (pumpUntil ([this] { return editor->bypassOverlay.getAlpha() > 0.79f; }));
     pump (40);
     const auto after = render();
-    writeScreenshot (after, "editor-bypassed");
+    writeScreenshot (after, "editor-bypassed.png");
 
     const juce::Rectangle<int> body (0, 64, 896, 464), topBar (0, 0, 896, 60);
     EXPECT_LT (meanBrightness (after, body), meanBrightness (before, body) * 0.4f);
@@ -156,7 +146,7 @@ TEST_F (EditorFixture, MeterLightsForALoudBlock)
     ASSERT_TRUE (pumpUntil (loudLitMeter, 3000));
 
     const auto loud = render();
-    writeScreenshot (loud, "editor-meter");
+    writeScreenshot (loud, "editor-meter.png");
     EXPECT_GT (countDifferentPixels (silent, loud, meter), 100);
 }
 } // namespace

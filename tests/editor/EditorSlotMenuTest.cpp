@@ -1,5 +1,6 @@
 #include "EditorTestSupport.h"
 #include "SlotTestSupport.h"
+#include "common/ScreenshotWriter.h"
 
 #include "editor/ZavezuvEditor.h"
 #include "editor/ZixStateMenu.h"
@@ -437,17 +438,6 @@ TEST_F (SlotMenuWindowTest, ClickOutsideClosesTheMenuAndOnItsButtonOnlyCloses)
         EXPECT_EQ (editor->stateMenuCallout, nullptr);
         EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
     }
-}
-
-void writeScreenshot (const juce::Image& image, const juce::String& name)
-{
-    const auto folder = screenshotFolder();
-    ASSERT_TRUE (folder.createDirectory());
-    const auto file = folder.getChildFile (name);
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    ASSERT_TRUE (out.openedOk());
-    ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
 }
 
 // The window at 100 % with B's menu open and the pointer on "Copy state", for a person to look

@@ -50,11 +50,6 @@ struct EditorFixture : ::testing::Test
     }
 };
 
-inline juce::File screenshotFolder()
-{
-    return juce::File (ZORVATH_SCREENSHOT_DIR);
-}
-
 // The number of pixels that differ noticeably between two images of the same size.
 inline int countDifferentPixels (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
 {

@@ -1,20 +1,11 @@
 #include "WrapperTestSupport.h"
+#include "common/ScreenshotWriter.h"
 
 using namespace wrapper_test;
 using Surface = zixZavezuv::Surface;
 
 namespace
 {
-void writeScreenshot (const juce::Image& image, const juce::String& name)
-{
-    const auto folder = juce::File (ZORVATH_SCREENSHOT_DIR);
-    ASSERT_TRUE (folder.createDirectory());
-    const auto file = folder.getChildFile (name);
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    ASSERT_TRUE (out.openedOk());
-    ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
-}
 } // namespace
 
 // Renders the window with the size menu open and the pointer over a middle row, for a person

@@ -1,4 +1,5 @@
 #include "PresetBrowserTestSupport.h"
+#include "common/ScreenshotWriter.h"
 
 #include "editor/MillisecondGuardDetail.h"
 #include "engine/ParameterIds.h"
@@ -17,16 +18,6 @@ std::vector<juce::String> headerLabels (const std::vector<PresetMenuRow>& rows)
     return labels;
 }
 
-void writeScreenshot (const juce::Image& image, const juce::String& name)
-{
-    const auto folder = juce::File (ZORVATH_SCREENSHOT_DIR);
-    ASSERT_TRUE (folder.createDirectory().wasOk());
-    const auto file = folder.getChildFile (name);
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    ASSERT_TRUE (out.openedOk());
-    ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
-}
 } // namespace
 
 TEST_F (BrowserFixture, CalloutGroupsThePresetsAndMarksTheCurrentOne)

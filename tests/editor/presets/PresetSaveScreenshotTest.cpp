@@ -1,21 +1,11 @@
 #include "PresetSaveTestSupport.h"
+#include "common/ScreenshotWriter.h"
 
 // The real window at 100 % with the name dialog of the save flow open and a name typed into it,
 // written where a person looks at screenshots, and checked for what a broken dialog gets wrong.
 namespace
 {
 using SaveScreenshot = PresetFlowFixture;
-
-void writeScreenshot (const juce::Image& image, const juce::String& name)
-{
-    auto folder = screenshotFolder();
-    folder.createDirectory();
-    auto file = folder.getChildFile (name);
-    file.deleteFile();
-    juce::FileOutputStream stream (file);
-    ASSERT_TRUE (stream.openedOk()) << file.getFullPathName();
-    juce::PNGImageFormat().writeImageToStream (image, stream);
-}
 
 int brightPixels (const juce::Image& image, juce::Rectangle<int> area)
 {
