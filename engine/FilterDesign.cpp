@@ -40,9 +40,10 @@ std::array<float, 6> toStableFloat (const Design& design) noexcept
 {
     const double a0 = design[3];
     const double scale = a0 != 0.0 ? 1.0 / a0 : 0.0;
-    std::array<float, 6> result { static_cast<float> (design[0] * scale), static_cast<float> (design[1] * scale),
-                                  static_cast<float> (design[2] * scale), 1.0f,
-                                  static_cast<float> (design[4] * scale), static_cast<float> (design[5] * scale) };
+    std::array<float, 6> result{
+        static_cast<float> (design[0] * scale), static_cast<float> (design[1] * scale),
+        static_cast<float> (design[2] * scale), 1.0f,
+        static_cast<float> (design[4] * scale), static_cast<float> (design[5] * scale)};
 
     for (int step = 0; step < 64 && !(std::abs (static_cast<double> (result[5])) < 1.0); ++step)
         result[5] = std::nextafter (result[5], 0.0f);

@@ -18,8 +18,8 @@ public:
     // loop can copy into registers and write back afterwards.
     struct Biquad
     {
-        Stereo b0 { 1.0f, 1.0f, 1.0f, 1.0f }, b1 {}, b2 {}, a1 {}, a2 {};
-        Stereo s1 {}, s2 {};
+        Stereo b0{1.0f, 1.0f, 1.0f, 1.0f}, b1{}, b2{}, a1{}, a2{};
+        Stereo s1{}, s2{};
 
         Stereo process (Stereo x) noexcept
         {

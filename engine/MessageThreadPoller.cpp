@@ -2,7 +2,8 @@
 
 namespace Tovrin::rt
 {
-MessageThreadPoller::MessageThreadPoller (std::function<void()> callbackToRun) : callback (std::move (callbackToRun))
+MessageThreadPoller::MessageThreadPoller (std::function<void()> callbackToRun)
+    : callback (std::move (callbackToRun))
 {
     jassert (callback != nullptr);
 }

@@ -30,7 +30,7 @@ private:
     void timerCallback() override;
 
     std::function<void()> callback;
-    std::atomic<bool> pending { false };
+    std::atomic<bool> pending{false};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MessageThreadPoller)
 };

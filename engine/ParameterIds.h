@@ -30,20 +30,20 @@ inline constexpr std::size_t numParameters = 18;
 inline constexpr std::size_t numTracked = 17;
 
 // The order of the host's parameter list (general, advanced, character groups).
-inline constexpr std::array<const char*, numParameters> layoutOrder {
-    bypassOn,      inputGain,       outputGain,      headroom,     trafoOn,
-    wetPolarity,   msDelayForPhase, globalMix,       clipMode,     bassFrequency,
-    bassAmplitude, bassDrive,       bassDriveAmount, big,          mainDriveFrequency,
+inline constexpr std::array<const char*, numParameters> layoutOrder{
+    bypassOn,      inputGain,           outputGain,      headroom, trafoOn,
+    wetPolarity,   msDelayForPhase,     globalMix,       clipMode, bassFrequency,
+    bassAmplitude, bassDrive,           bassDriveAmount, big,      mainDriveFrequency,
     mainDriveQ,    mainDriveSaturation, mainDriveAmount,
 };
 
 // The 17 parameters a slot baseline and modified mask cover. Position i is baseline entry i and
 // mask bit i in every slot and every stored host state: this order is part of the file format
 // and deliberately differs from the layout order.
-inline constexpr std::array<const char*, numTracked> trackedOrder {
-    inputGain,   bassFrequency,       outputGain,      headroom,  bassAmplitude, bassDrive,
-    bassDriveAmount, big,             mainDriveFrequency, mainDriveQ, mainDriveSaturation,
-    mainDriveAmount, clipMode,        trafoOn,         wetPolarity, msDelayForPhase, globalMix,
+inline constexpr std::array<const char*, numTracked> trackedOrder{
+    inputGain,       bassFrequency, outputGain,         headroom,        bassAmplitude,       bassDrive,
+    bassDriveAmount, big,           mainDriveFrequency, mainDriveQ,      mainDriveSaturation, mainDriveAmount,
+    clipMode,        trafoOn,       wetPolarity,        msDelayForPhase, globalMix,
 };
 
 // Index of each parameter in layoutOrder, for the signal chain's reads of rawParameterValues.

@@ -16,39 +16,42 @@ struct FloatFamily
     TextToValue fromText;
 };
 
-const FloatFamily decibel { [] (float v, int) { return ParameterText::decibelText (v); },
-                            ParameterText::parseValueWithUnit };
-const FloatFamily millisecond { [] (float v, int) { return ParameterText::millisecondText (v); },
-                                ParameterText::parseValueWithUnit };
-const FloatFamily percent { [] (float v, int) { return ParameterText::percentText (v); },
-                            ParameterText::parsePercent };
-const FloatFamily unitPercent { [] (float v, int) { return ParameterText::unitPercentText (v); },
-                                ParameterText::parseUnitPercent };
-const FloatFamily hertz { [] (float v, int) { return ParameterText::hertzText (v); },
-                          ParameterText::parseValueWithUnit };
+const FloatFamily decibel{[] (float v, int) { return ParameterText::decibelText (v); },
+                          ParameterText::parseValueWithUnit};
+const FloatFamily millisecond{[] (float v, int) { return ParameterText::millisecondText (v); },
+                              ParameterText::parseValueWithUnit};
+const FloatFamily percent{[] (float v, int) { return ParameterText::percentText (v); },
+                          ParameterText::parsePercent};
+const FloatFamily unitPercent{[] (float v, int) { return ParameterText::unitPercentText (v); },
+                              ParameterText::parseUnitPercent};
+const FloatFamily hertz{[] (float v, int) { return ParameterText::hertzText (v); },
+                        ParameterText::parseValueWithUnit};
 
 std::unique_ptr<juce::AudioParameterFloat> makeFloat (const char* id, const char* name,
-                                                      juce::NormalisableRange<float> range, float defaultValue,
-                                                      const char* label, const FloatFamily& family)
+                                                      juce::NormalisableRange<float> range,
+                                                      float defaultValue, const char* label,
+                                                      const FloatFamily& family)
 {
-    return std::make_unique<juce::AudioParameterFloat> (
-        juce::ParameterID { id, 0 }, name, std::move (range), defaultValue,
-        Attributes().withLabel (label).withStringFromValueFunction (family.toText).withValueFromStringFunction (
-            family.fromText));
+    return std::make_unique<juce::AudioParameterFloat> (juce::ParameterID{id, 0}, name, std::move (range),
+                                                        defaultValue,
+                                                        Attributes()
+                                                            .withLabel (label)
+                                                            .withStringFromValueFunction (family.toText)
+                                                            .withValueFromStringFunction (family.fromText));
 }
 
 std::unique_ptr<juce::AudioParameterFloat> makeLinear (const char* id, const char* name, float minimum,
                                                        float maximum, float defaultValue, const char* label,
                                                        const FloatFamily& family)
 {
-    return makeFloat (id, name, { minimum, maximum }, defaultValue, label, family);
+    return makeFloat (id, name, {minimum, maximum}, defaultValue, label, family);
 }
 
 std::unique_ptr<juce::AudioParameterBool> makeBool (const char* id, const char* name, bool defaultValue,
                                                     std::function<bool (const juce::String&)> fromText)
 {
     return std::make_unique<juce::AudioParameterBool> (
-        juce::ParameterID { id, 0 }, name, defaultValue,
+        juce::ParameterID{id, 0}, name, defaultValue,
         juce::AudioParameterBoolAttributes()
             .withStringFromValueFunction ([] (bool v, int) { return ParameterText::onOffText (v); })
             .withValueFromStringFunction (std::move (fromText)));
@@ -74,17 +77,17 @@ juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()
     advanced->addChild (
         makeBool (id::trafoOn, "Trafo", true, ParameterText::parseOnOff),
         makeBool (id::wetPolarity, "Phase Flip", false, ParameterText::parsePolarity),
-        makeFloat (id::msDelayForPhase, "Delay (ms)", { 0.0f, 6.0f, 0.01f }, 0.0f, "ms", millisecond),
+        makeFloat (id::msDelayForPhase, "Delay (ms)", {0.0f, 6.0f, 0.01f}, 0.0f, "ms", millisecond),
         makeLinear (id::globalMix, "Global Mix", 0.0f, 100.0f, 100.0f, "%", percent),
         // JUCE's own choice behaviour: the text is the choice name, typed text selects the
         // choice with exactly that name and anything else clamps to index 0.
-        std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { id::clipMode, 0 }, "Limiter Mode",
-                                                      juce::StringArray { "OFF", "SAFE", "AGGRO" }, 0));
+        std::make_unique<juce::AudioParameterChoice> (juce::ParameterID{id::clipMode, 0}, "Limiter Mode",
+                                                      juce::StringArray{"OFF", "SAFE", "AGGRO"}, 0));
 
     auto character = makeGroup ("character", "Character");
     character->addChild (
-        makeFloat (id::bassFrequency, "LOW Frequency", Tovrin::dsp::makePiecewiseFrequencyRange (10.0f, 50.0f, 240.0f),
-                   50.0f, "Hz", hertz),
+        makeFloat (id::bassFrequency, "LOW Frequency",
+                   Tovrin::dsp::makePiecewiseFrequencyRange (10.0f, 50.0f, 240.0f), 50.0f, "Hz", hertz),
         makeLinear (id::bassAmplitude, "LOW Reso", 0.0f, 100.0f, 0.0f, "%", percent),
         makeLinear (id::bassDrive, "LOW Drive", 0.0f, 100.0f, 0.0f, "%", percent),
         makeLinear (id::bassDriveAmount, "LOW Mix", 0.0f, 1.0f, 1.0f, "%", unitPercent),

@@ -43,14 +43,14 @@ bool isPlainDecimal (const juce::String& text)
     bool seenDigit = false;
     int position = 0;
 
-    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++position)
+    for (auto p = text.getCharPointer(); !p.isEmpty(); ++position)
     {
         const auto c = p.getAndAdvance();
         if (c >= '0' && c <= '9')
             seenDigit = true;
         else if ((c == '+' || c == '-') && position == 0)
             continue;
-        else if (c == '.' && ! seenDot)
+        else if (c == '.' && !seenDot)
             seenDot = true;
         else
             return false;
@@ -65,7 +65,7 @@ float parseValueWithUnit (const juce::String& input)
     if (stripUnitSuffix (text))
         text = text.trim();
 
-    if (! isPlainDecimal (text))
+    if (!isPlainDecimal (text))
         return 0.0f;
 
     const double value = text.getDoubleValue();

@@ -24,6 +24,6 @@ juce::NormalisableRange<float> makePiecewiseFrequencyRange (float minHz, float m
         return 0.5f + 0.5f * std::log (v / midHz) / std::log (maxHz / midHz);
     };
 
-    return { minHz, maxHz, std::move (fromProportion), std::move (toProportion) };
+    return {minHz, maxHz, std::move (fromProportion), std::move (toProportion)};
 }
 } // namespace Tovrin::dsp

@@ -56,7 +56,8 @@ __attribute__ ((always_inline)) inline D tanhOfLanes (D x, const D* c) noexcept
     const D* e = c + expm1Constants;
     const D r2 = r * r;
     const D r4 = r2 * r2;
-    const D low = ((e[0] + e[1] * r) + r2 * (e[2] + e[3] * r)) + r4 * ((e[4] + e[5] * r) + r2 * (e[6] + e[7] * r));
+    const D low =
+        ((e[0] + e[1] * r) + r2 * (e[2] + e[3] * r)) + r4 * ((e[4] + e[5] * r) + r2 * (e[6] + e[7] * r));
     const D high = (e[8] + e[9] * r) + r2 * (e[10] + e[11] * r);
     const D q = r * (low + (r4 * r4) * high);
 
@@ -87,6 +88,6 @@ inline Float2 tanh (Float2 x) noexcept
 
 inline float tanh (float x) noexcept
 {
-    return tanh (Float2 { x, x })[0];
+    return tanh (Float2{x, x})[0];
 }
 } // namespace Tovrin::dsp

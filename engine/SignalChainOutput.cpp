@@ -13,7 +13,7 @@ using namespace ChainTile;
 using ChainMath::clampTo;
 
 constexpr int mixChunk = 64;
-constexpr std::uint32_t driftSteps[2] { 691u, 839u };
+constexpr std::uint32_t driftSteps[2]{691u, 839u};
 } // namespace
 
 void SignalChain::applyOutputGain (float* const* channels, int used, int numSamples) noexcept
@@ -34,7 +34,7 @@ void SignalChain::applyLimiter (float* const* channels, int numChannels, int num
     auto& release = smoothers[limiterReleaseSmoother];
     if (!(enable.getCurrentValue() > 0.0f) && !(enable.getTargetValue() > 0.0f))
     {
-        limiterGain = { 1.0f, 1.0f };
+        limiterGain = {1.0f, 1.0f};
         enable.skip (numSamples);
         release.skip (numSamples);
         return;
@@ -99,7 +99,8 @@ void SignalChain::applyDrift (float* const* channels, int numChannels, int numSa
             {
                 const float x = samples[tileStart + i];
                 const float t0 = curve[2 * i];
-                const float y = (curve[2 * i + 1] - t0) * (1.0f / std::max ((1.0f - t0 * t0) * drive[i], 0.05f));
+                const float y =
+                    (curve[2 * i + 1] - t0) * (1.0f / std::max ((1.0f - t0 * t0) * drive[i], 0.05f));
                 samples[tileStart + i] = x + 0.014f * (y - x);
             }
         }

@@ -15,7 +15,10 @@ public:
     float limiterGain (int channel) const noexcept { return chain.limiterGain[(size_t)channel]; }
     std::uint32_t driftPhase (int channel) const noexcept { return chain.driftPhase[(size_t)channel]; }
 
-    const SignalChain::Smoother& smoother (SignalChain::SmootherId id) const noexcept { return chain.smoothers[id]; }
+    const SignalChain::Smoother& smoother (SignalChain::SmootherId id) const noexcept
+    {
+        return chain.smoothers[id];
+    }
 
     // Steps a copy of the smoother through a ramp and counts the steps.
     int rampLength (SignalChain::SmootherId id) const noexcept
@@ -41,13 +44,19 @@ public:
         return chain.pairs[id].getCoefficients();
     }
 
-    const FilterPair::Biquad& biquad (SignalChain::PairId id) const noexcept { return chain.pairs[id].biquad; }
+    const FilterPair::Biquad& biquad (SignalChain::PairId id) const noexcept
+    {
+        return chain.pairs[id].biquad;
+    }
 
     ChainMath::DesignKey coefficientKey (ChainMath::UpdatedSet set) const noexcept
     {
         return chain.coefficientKeys[set];
     }
-    std::uint32_t redesignCount (ChainMath::UpdatedSet set) const noexcept { return chain.redesignCount[set]; }
+    std::uint32_t redesignCount (ChainMath::UpdatedSet set) const noexcept
+    {
+        return chain.redesignCount[set];
+    }
 
 private:
     const SignalChain& chain;

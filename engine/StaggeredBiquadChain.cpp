@@ -82,7 +82,7 @@ struct Chain
         StepGains g{};
         if constexpr (gainsKind != Gains::none)
         {
-            const auto at = [this] (const float* values, int frame)
+            const auto at = [&] (const float* values, int frame)
             {
                 if constexpr (clamped)
                     frame = std::clamp (frame, 0, numFrames - 1);

@@ -139,9 +139,7 @@ int ZorvathAudioProcessor::getCurrentProgram()
     return 0;
 }
 
-void ZorvathAudioProcessor::setCurrentProgram (int)
-{
-}
+void ZorvathAudioProcessor::setCurrentProgram (int) {}
 
 const juce::String ZorvathAudioProcessor::getProgramName (int index)
 {
@@ -149,9 +147,7 @@ const juce::String ZorvathAudioProcessor::getProgramName (int index)
     return index == 0 ? "Default" : juce::String();
 }
 
-void ZorvathAudioProcessor::changeProgramName (int, const juce::String&)
-{
-}
+void ZorvathAudioProcessor::changeProgramName (int, const juce::String&) {}
 
 bool ZorvathAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {

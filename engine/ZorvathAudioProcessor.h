@@ -74,41 +74,41 @@ public:
     static constexpr float silenceDb = -100.0f;
 
     juce::AudioProcessorValueTreeState valueTreeState;
-    std::atomic<bool> dirtyRecheckPending { false };
-    Tovrin::rt::MessageThreadPoller rtAsync { [this] { handleAsyncUpdate(); } };
-    std::array<std::atomic<float>*, ParameterIds::numParameters> rawParameterValues {};
+    std::atomic<bool> dirtyRecheckPending{false};
+    Tovrin::rt::MessageThreadPoller rtAsync{[this] { handleAsyncUpdate(); }};
+    std::array<std::atomic<float>*, ParameterIds::numParameters> rawParameterValues{};
 
     juce::CriticalSection stateLock;
     std::array<StateSlot, 2> slots; // index 0 is A, 1 is B
-    std::atomic<bool> isStateA { true };
-    std::atomic<int> uiShortcutsEnabled { 1 }; // bit 0: shortcuts on; bit 1: set by the user's preference
+    std::atomic<bool> isStateA{true};
+    std::atomic<int> uiShortcutsEnabled{1}; // bit 0: shortcuts on; bit 1: set by the user's preference
     bool slotsInitialised = false;
     std::unique_ptr<PresetStore> presetStore; // the editor keeps a plain pointer to it
 
     std::array<juce::String, ParameterIds::numTracked> trackedParameterIds;
-    std::array<juce::RangedAudioParameter*, ParameterIds::numTracked> trackedParameters {};
-    std::atomic<std::uint32_t> ignoreChangesUntilMs { 0 };
-    std::atomic<bool> changeNoticePending { false };
+    std::array<juce::RangedAudioParameter*, ParameterIds::numTracked> trackedParameters{};
+    std::atomic<std::uint32_t> ignoreChangesUntilMs{0};
+    std::atomic<bool> changeNoticePending{false};
     juce::CriticalSection slotKeyLock; // taken only while holding stateLock
 
-    std::array<std::atomic<float>, 2> peakLevelDb { silenceDb, silenceDb };
-    std::atomic<int> meterUpdateCount { 0 };
+    std::array<std::atomic<float>, 2> peakLevelDb{silenceDb, silenceDb};
+    std::atomic<int> meterUpdateCount{0};
 
     // Developer panel: not saved, every instance starts from these values.
-    std::atomic<bool> v3Enabled { false };
-    std::atomic<float> gritDriveScale { 100.0f };
-    std::atomic<float> gritMixScale { 100.0f };
-    std::atomic<float> gritFrequencyLimit { 180.0f };
-    std::atomic<float> gritHighPassFactor { 1.25f };
-    std::atomic<float> gritLowPassFactor { 6.5f };
-    std::atomic<float> gritBias { 0.18f };
-    std::atomic<bool> bassResoPostDrive { true }; // saved with the host state
+    std::atomic<bool> v3Enabled{false};
+    std::atomic<float> gritDriveScale{100.0f};
+    std::atomic<float> gritMixScale{100.0f};
+    std::atomic<float> gritFrequencyLimit{180.0f};
+    std::atomic<float> gritHighPassFactor{1.25f};
+    std::atomic<float> gritLowPassFactor{6.5f};
+    std::atomic<float> gritBias{0.18f};
+    std::atomic<bool> bassResoPostDrive{true}; // saved with the host state
 
     // Filters, smoothers, mixer, phase delay, limiter and drift state; writes the meters above.
-    SignalChain signalChain { SignalChain::Connections {
+    SignalChain signalChain{SignalChain::Connections{
         rawParameterValues, SignalChain::plainDefaults (valueTreeState), gritDriveScale, gritMixScale,
         gritFrequencyLimit, gritHighPassFactor, gritLowPassFactor, gritBias, v3Enabled, bassResoPostDrive,
-        peakLevelDb, meterUpdateCount } };
+        peakLevelDb, meterUpdateCount}};
 
 private:
     void setUpPresets();

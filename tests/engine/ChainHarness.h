@@ -42,13 +42,14 @@ struct ChainHarness
     }
 };
 
-inline juce::AudioBuffer<float> sineBuffer (int channels, int samples, float amplitude = 0.5f, float step = 0.037f)
+inline juce::AudioBuffer<float> sineBuffer (int channels, int samples, float amplitude = 0.5f,
+                                            float step = 0.037f)
 {
     juce::AudioBuffer<float> buffer (channels, samples);
     for (int ch = 0; ch < channels; ++ch)
         for (int i = 0; i < samples; ++i)
-            buffer.setSample (ch, i,
-                              amplitude * std::sin (step * static_cast<float> (i) + 0.5f * static_cast<float> (ch)));
+            buffer.setSample (
+                ch, i, amplitude * std::sin (step * static_cast<float> (i) + 0.5f * static_cast<float> (ch)));
     return buffer;
 }
 

@@ -22,28 +22,29 @@ TEST (ChainMathTest, TargetCurvesHitTheirAnchorPoints)
         float expected;
     };
     const Case cases[] = {
-        { "headroom 0 pre-gain", headroomGains (0.0f).preDb, 24.0f },
-        { "headroom 0 post-gain", headroomGains (0.0f).postDb, -24.0f },
-        { "headroom 0.5 pre-gain", headroomGains (0.5f).preDb, -12.0f },
-        { "headroom 0.5 post-gain", headroomGains (0.5f).postDb, 12.0f },
-        { "headroom 1 pre-gain", headroomGains (1.0f).preDb, -36.0f },
-        { "headroom 0.75 pre and post cancel", headroomGains (0.75f).preDb + headroomGains (0.75f).postDb, 0.0f },
-        { "LOW drive half-way", lowDriveDb (50.0f), 12.0f },
-        { "LOW drive full", lowDriveDb (100.0f), 42.0f },
-        { "LOW make-up full", lowCompDb (100.0f), -9.0f },
-        { "HI drive half-way", hiDriveDb (50.0f), 16.0f },
-        { "HI drive full", hiDriveDb (100.0f), 54.0f },
-        { "HI make-up full", hiCompDb (100.0f), -12.0f },
-        { "HI width 0 is narrow", hiQ (0.0f), 2.3f },
-        { "HI width 50", hiQ (50.0f), 0.707f },
-        { "HI width 100 is wide", hiQ (100.0f), 0.23f },
-        { "resonance Q at 0", resoQ (0.0f), 0.707f },
-        { "resonance Q at 100", resoQ (100.0f), 7.07f },
-        { "resonance peak at 100", resoPeakGainDb (100.0f), 6.0f },
-        { "resonance make-up at 100", resoCompDb (100.0f), -2.0f },
-        { "6 ms at 44.1 kHz in samples", phaseDelaySamples (6.0f, 44100.0f, 265), 264.6f },
-        { "delay limited to the maximum", phaseDelaySamples (6.0f, 48000.0f, 200), 200.0f },
-        { "negative delay", phaseDelaySamples (-1.0f, 48000.0f, 288), 0.0f },
+        {"headroom 0 pre-gain", headroomGains (0.0f).preDb, 24.0f},
+        {"headroom 0 post-gain", headroomGains (0.0f).postDb, -24.0f},
+        {"headroom 0.5 pre-gain", headroomGains (0.5f).preDb, -12.0f},
+        {"headroom 0.5 post-gain", headroomGains (0.5f).postDb, 12.0f},
+        {"headroom 1 pre-gain", headroomGains (1.0f).preDb, -36.0f},
+        {"headroom 0.75 pre and post cancel", headroomGains (0.75f).preDb + headroomGains (0.75f).postDb,
+         0.0f},
+        {"LOW drive half-way", lowDriveDb (50.0f), 12.0f},
+        {"LOW drive full", lowDriveDb (100.0f), 42.0f},
+        {"LOW make-up full", lowCompDb (100.0f), -9.0f},
+        {"HI drive half-way", hiDriveDb (50.0f), 16.0f},
+        {"HI drive full", hiDriveDb (100.0f), 54.0f},
+        {"HI make-up full", hiCompDb (100.0f), -12.0f},
+        {"HI width 0 is narrow", hiQ (0.0f), 2.3f},
+        {"HI width 50", hiQ (50.0f), 0.707f},
+        {"HI width 100 is wide", hiQ (100.0f), 0.23f},
+        {"resonance Q at 0", resoQ (0.0f), 0.707f},
+        {"resonance Q at 100", resoQ (100.0f), 7.07f},
+        {"resonance peak at 100", resoPeakGainDb (100.0f), 6.0f},
+        {"resonance make-up at 100", resoCompDb (100.0f), -2.0f},
+        {"6 ms at 44.1 kHz in samples", phaseDelaySamples (6.0f, 44100.0f, 265), 264.6f},
+        {"delay limited to the maximum", phaseDelaySamples (6.0f, 48000.0f, 200), 200.0f},
+        {"negative delay", phaseDelaySamples (-1.0f, 48000.0f, 288), 0.0f},
     };
     for (const auto& c : cases)
         EXPECT_NEAR (c.value, c.expected, 1.0e-4f) << c.what;
@@ -58,19 +59,19 @@ TEST (ChainMathTest, GritCurves)
         float expected;
     };
     const Case cases[] = {
-        { "fade at 50 Hz", gritFade (50.0f, 180.0f), 1.0f },
-        { "fade at 210 Hz", gritFade (210.0f, 180.0f), 0.5f },
-        { "fade at 240 Hz", gritFade (240.0f, 180.0f), 0.0f },
-        { "limit 240: fade at 240 Hz", gritFade (240.0f, 240.0f), 1.0f },
-        { "limit 300: fade at 240 Hz", gritFade (240.0f, 300.0f), 1.0f },
-        { "drive at 50 %", gritDriveDb (1.0f, 0.5f), 9.0f },
-        { "drive at 100 %", gritDriveDb (1.0f, 1.0f), 22.0f },
-        { "amount at 50 %", gritAmount (0.5f, 1.0f, 50.0f, 180.0f), 0.5131f },
-        { "amount at 100 %", gritAmount (1.0f, 1.0f, 50.0f, 180.0f), 1.1f },
-        { "amount faded at 210 Hz", gritAmount (1.0f, 1.0f, 210.0f, 180.0f), 0.55f },
-        { "centre at 50 Hz", gritCentre (50.0f, 180.0f, 48000.0f), 50.0f },
-        { "centre at 240 Hz", gritCentre (240.0f, 180.0f, 48000.0f), 180.0f },
-        { "centre below 10 Hz", gritCentre (5.0f, 180.0f, 48000.0f), 10.0f },
+        {"fade at 50 Hz", gritFade (50.0f, 180.0f), 1.0f},
+        {"fade at 210 Hz", gritFade (210.0f, 180.0f), 0.5f},
+        {"fade at 240 Hz", gritFade (240.0f, 180.0f), 0.0f},
+        {"limit 240: fade at 240 Hz", gritFade (240.0f, 240.0f), 1.0f},
+        {"limit 300: fade at 240 Hz", gritFade (240.0f, 300.0f), 1.0f},
+        {"drive at 50 %", gritDriveDb (1.0f, 0.5f), 9.0f},
+        {"drive at 100 %", gritDriveDb (1.0f, 1.0f), 22.0f},
+        {"amount at 50 %", gritAmount (0.5f, 1.0f, 50.0f, 180.0f), 0.5131f},
+        {"amount at 100 %", gritAmount (1.0f, 1.0f, 50.0f, 180.0f), 1.1f},
+        {"amount faded at 210 Hz", gritAmount (1.0f, 1.0f, 210.0f, 180.0f), 0.55f},
+        {"centre at 50 Hz", gritCentre (50.0f, 180.0f, 48000.0f), 50.0f},
+        {"centre at 240 Hz", gritCentre (240.0f, 180.0f, 48000.0f), 180.0f},
+        {"centre below 10 Hz", gritCentre (5.0f, 180.0f, 48000.0f), 10.0f},
     };
     for (const auto& c : cases)
         EXPECT_NEAR (c.value, c.expected, 1.0e-4f) << c.what;
@@ -114,16 +115,17 @@ TEST (ChainMathTest, LimiterReleaseCoefficients)
         float expected;
     };
     const Case cases[] = {
-        { 1, 44100.0f, 0.9998488f }, { 2, 44100.0f, 0.9977350f }, { 1, 48000.0f, 0.9998611f },
-        { 2, 48000.0f, 0.9979188f }, { 0, 44100.0f, 0.9998488f },
+        {1, 44100.0f, 0.9998488f}, {2, 44100.0f, 0.9977350f}, {1, 48000.0f, 0.9998611f},
+        {2, 48000.0f, 0.9979188f}, {0, 44100.0f, 0.9998488f},
     };
     for (const auto& c : cases)
-        EXPECT_NEAR (limiterReleaseCoefficient (c.mode, c.rate), c.expected, 1.0e-7f) << c.mode << " " << c.rate;
+        EXPECT_NEAR (limiterReleaseCoefficient (c.mode, c.rate), c.expected, 1.0e-7f)
+            << c.mode << " " << c.rate;
 }
 
 TEST (ChainMathTest, CoefficientChangeTest)
 {
-    CoefficientInputs stored { 48000.0f, 50.0f, 0.0f, 0.707f, 0.0f, 2000.0f, 0.707f, 0.0f, 180.0f, 1.25f, 6.5f };
+    CoefficientInputs stored{48000.0f, 50.0f, 0.0f, 0.707f, 0.0f, 2000.0f, 0.707f, 0.0f, 180.0f, 1.25f, 6.5f};
     EXPECT_FALSE (coefficientInputsChanged (stored, stored));
 
     struct Case
@@ -133,16 +135,16 @@ TEST (ChainMathTest, CoefficientChangeTest)
         bool changed;
     };
     const Case cases[] = {
-        { inHiQ, 0.004f, false },
-        { inHiQ, 0.006f, true },
-        { inSampleRate, 0.4f, false },
-        { inSampleRate, 0.6f, true },
-        { inLowFrequency, 0.04f, false },
-        { inLowFrequency, 0.06f, true },
-        { inHiFrequency, 0.09f, false },
-        { inHiFrequency, 0.2f, true },
-        { inGritLowPassFactor, 0.0004f, false },
-        { inGritLowPassFactor, 0.0006f, true },
+        {inHiQ, 0.004f, false},
+        {inHiQ, 0.006f, true},
+        {inSampleRate, 0.4f, false},
+        {inSampleRate, 0.6f, true},
+        {inLowFrequency, 0.04f, false},
+        {inLowFrequency, 0.06f, true},
+        {inHiFrequency, 0.09f, false},
+        {inHiFrequency, 0.2f, true},
+        {inGritLowPassFactor, 0.0004f, false},
+        {inGritLowPassFactor, 0.0006f, true},
     };
     for (const auto& c : cases)
     {
@@ -159,9 +161,10 @@ TEST (ChainMathTest, CoefficientChangeTest)
 TEST (FilterDesignTest, RoundingThatWouldLeaveTheUnitCircleIsPulledBack)
 {
     // Poles a hair inside the circle in double precision land on it once rounded to float.
-    const FilterDesign::Design onTheEdge { 1.0, 0.0, 0.0, 1.0, -1.99999999, 0.999999999 };
+    const FilterDesign::Design onTheEdge{1.0, 0.0, 0.0, 1.0, -1.99999999, 0.999999999};
     EXPECT_TRUE (FilterDesign::isStable (onTheEdge[4], onTheEdge[5]));
-    EXPECT_FALSE (FilterDesign::isStable (static_cast<float> (onTheEdge[4]), static_cast<float> (onTheEdge[5])));
+    EXPECT_FALSE (
+        FilterDesign::isStable (static_cast<float> (onTheEdge[4]), static_cast<float> (onTheEdge[5])));
 
     const auto stored = FilterDesign::toStableFloat (onTheEdge);
     EXPECT_TRUE (FilterDesign::isStable (stored[4], stored[5]));
@@ -181,7 +184,7 @@ TEST (FilterPairTest, MatchesJuceFilterSampleForSample)
     {
         const float l = noise (random);
         const float r = noise (random);
-        const auto y = pair.biquad.process (FilterPair::Stereo { l, r, 0.0f, 0.0f });
+        const auto y = pair.biquad.process (FilterPair::Stereo{l, r, 0.0f, 0.0f});
         ASSERT_EQ (y[0], left.processSample (l)) << i;
         ASSERT_EQ (y[1], right.processSample (r)) << i;
     }
@@ -199,7 +202,7 @@ TEST (PreciseTanhTest, IsTheNearestFloatToTheTrueValue)
     {
         float x;
         std::memcpy (&x, &bits, sizeof (x));
-        for (const float v : { x, -x })
+        for (const float v : {x, -x})
             if (Tovrin::dsp::tanh (v) != static_cast<float> (std::tanh (static_cast<double> (v))))
                 ++mismatches;
     }
@@ -214,7 +217,7 @@ TEST (PreciseTanhTest, IsTheNearestFloatToTheTrueValue)
     Tovrin::dsp::tanhInPlace (run.data(), static_cast<int> (run.size()));
     std::vector<Tovrin::dsp::Float4> frames;
     for (size_t i = 0; i + 1 < expected.size(); i += 2)
-        frames.push_back (Tovrin::dsp::Float4 { expected[i], expected[i + 1], 7.0f, 7.0f });
+        frames.push_back (Tovrin::dsp::Float4{expected[i], expected[i + 1], 7.0f, 7.0f});
     Tovrin::dsp::tanhOfStereoFrames (frames.data(), static_cast<int> (frames.size()));
     for (size_t i = 0; i < expected.size(); ++i)
     {
@@ -227,7 +230,7 @@ TEST (PreciseTanhTest, IsTheNearestFloatToTheTrueValue)
         }
     }
 
-    const auto pair = Tovrin::dsp::tanh (Tovrin::dsp::Float2 { 0.5f, -3.0f });
+    const auto pair = Tovrin::dsp::tanh (Tovrin::dsp::Float2{0.5f, -3.0f});
     EXPECT_EQ (pair[0], Tovrin::dsp::tanh (0.5f));
     EXPECT_EQ (pair[1], -Tovrin::dsp::tanh (3.0f));
     EXPECT_EQ (Tovrin::dsp::tanh (std::numeric_limits<float>::infinity()), 1.0f);

@@ -37,7 +37,8 @@ struct Fingerprint
 // A sine with a little deterministic noise, loud enough in places to reach the limiter.
 float inputSample (int channel, long index)
 {
-    const auto noise = static_cast<std::uint32_t> (index * 2654435761u + static_cast<std::uint32_t> (channel) * 40503u);
+    const auto noise =
+        static_cast<std::uint32_t> (index * 2654435761u + static_cast<std::uint32_t> (channel) * 40503u);
     const float jitter = static_cast<float> (noise >> 8) / 16777216.0f - 0.5f;
     const float swell = (index / 2000) % 3 == 2 ? 1.6f : 0.4f;
     return swell * std::sin (0.021f * static_cast<float> (index) + 0.7f * static_cast<float> (channel)) +
@@ -46,7 +47,8 @@ float inputSample (int channel, long index)
 
 using BlockHook = std::function<void (ChainHarness&, int block)>;
 
-std::uint64_t runChain (double sampleRate, int channels, const std::vector<int>& blockSizes, const BlockHook& beforeBlock)
+std::uint64_t runChain (double sampleRate, int channels, const std::vector<int>& blockSizes,
+                        const BlockHook& beforeBlock)
 {
     ChainHarness h;
     beforeBlock (h, -1);
@@ -76,7 +78,7 @@ std::vector<int> evenBlocks (int count)
 
 std::vector<int> unevenBlocks()
 {
-    return { 512, 37, 500, 1, 64, 300, 512, 17, 129, 512, 256, 33, 480, 512, 2, 511, 96, 512, 5, 512 };
+    return {512, 37, 500, 1, 64, 300, 512, 17, 129, 512, 256, 33, 480, 512, 2, 511, 96, 512, 5, 512};
 }
 
 void everythingOn (ChainHarness& h)
@@ -147,35 +149,58 @@ TEST (ChainOutputFingerprintTest, StagesRampingOnAndOff)
     {
         switch (block)
         {
-            case -1: h.processor->bassResoPostDrive = false; break;
-            case 1: h.set (ParameterIds::trafoOn, 0.0f); break;
-            case 2: h.set (ParameterIds::big, 60.0f); break;
-            case 3: h.set (ParameterIds::bassDriveAmount, 0.0f); break;
-            case 5: h.set (ParameterIds::mainDriveAmount, 0.0f); break;
-            case 7: h.set (ParameterIds::headroom, 0.2f); break;
+            case -1:
+                h.processor->bassResoPostDrive = false;
+                break;
+            case 1:
+                h.set (ParameterIds::trafoOn, 0.0f);
+                break;
+            case 2:
+                h.set (ParameterIds::big, 60.0f);
+                break;
+            case 3:
+                h.set (ParameterIds::bassDriveAmount, 0.0f);
+                break;
+            case 5:
+                h.set (ParameterIds::mainDriveAmount, 0.0f);
+                break;
+            case 7:
+                h.set (ParameterIds::headroom, 0.2f);
+                break;
             case 8:
                 h.set (ParameterIds::bassDriveAmount, 0.7f);
                 h.processor->gritBias = 0.4f;
                 h.processor->gritDriveScale = 150.0f;
                 break;
-            case 9: h.set (ParameterIds::big, 0.0f); break;
-            case 10: h.set (ParameterIds::trafoOn, 1.0f); break;
+            case 9:
+                h.set (ParameterIds::big, 0.0f);
+                break;
+            case 10:
+                h.set (ParameterIds::trafoOn, 1.0f);
+                break;
             case 11:
                 h.set (ParameterIds::mainDriveAmount, 0.5f);
                 h.set (ParameterIds::wetPolarity, 1.0f);
                 break;
-            case 12: h.set (ParameterIds::globalMix, 30.0f); break;
+            case 12:
+                h.set (ParameterIds::globalMix, 30.0f);
+                break;
             case 13:
                 h.set (ParameterIds::clipMode, 1.0f);
                 h.set (ParameterIds::mainDriveSaturation, 70.0f);
                 break;
-            case 14: h.processor->bassResoPostDrive = true; break;
+            case 14:
+                h.processor->bassResoPostDrive = true;
+                break;
             case 15:
                 h.set (ParameterIds::bassAmplitude, 80.0f);
                 h.set (ParameterIds::inputGain, 6.0f);
                 break;
-            case 17: h.set (ParameterIds::outputGain, -3.0f); break;
-            default: break;
+            case 17:
+                h.set (ParameterIds::outputGain, -3.0f);
+                break;
+            default:
+                break;
         }
     };
     EXPECT_EQ (runChain (48000.0, 2, unevenBlocks(), hook), 0x3caa50f6485fbd82ull);

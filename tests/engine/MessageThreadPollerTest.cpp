@@ -21,10 +21,12 @@ TEST (MessageThreadPollerTest, ManyRequestsFromAnotherThreadRunTheCallbackOnce)
     int runs = 0;
     MessageThreadPoller poller ([&runs] { ++runs; });
 
-    std::thread requester ([&poller] {
-        for (int i = 0; i < 10; ++i)
-            poller.request();
-    });
+    std::thread requester (
+        [&poller]
+        {
+            for (int i = 0; i < 10; ++i)
+                poller.request();
+        });
     requester.join();
 
     poller.start (periodMs);
@@ -38,13 +40,15 @@ TEST (MessageThreadPollerTest, ARequestFromInsideTheCallbackRunsAtALaterPeriod)
     int runs = 0;
     bool nested = false;
     MessageThreadPoller* self = nullptr;
-    MessageThreadPoller poller ([&] {
-        EXPECT_FALSE (nested) << "the callback must never run recursively";
-        nested = true;
-        if (++runs == 1)
-            self->request();
-        nested = false;
-    });
+    MessageThreadPoller poller (
+        [&]
+        {
+            EXPECT_FALSE (nested) << "the callback must never run recursively";
+            nested = true;
+            if (++runs == 1)
+                self->request();
+            nested = false;
+        });
     self = &poller;
 
     poller.request();

@@ -1,5 +1,5 @@
-#include "engine/ParameterIds.h"
 #include "engine/ParameterLayout.h"
+#include "engine/ParameterIds.h"
 #include "engine/ParameterTextDetail.h"
 #include "engine/PiecewiseFrequencyRange.h"
 #include "engine/ZorvathAudioProcessor.h"
@@ -51,7 +51,7 @@ TEST_F (ParameterLayoutTest, GroupsHoldTheParametersInHostOrder)
     {
         auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (parameters[i]);
         ASSERT_NE (withId, nullptr);
-        EXPECT_EQ (withId->paramID, ParameterIds::layoutOrder[(size_t) i]);
+        EXPECT_EQ (withId->paramID, ParameterIds::layoutOrder[(size_t)i]);
         EXPECT_TRUE (parameters[i]->isAutomatable());
         EXPECT_FALSE (parameters[i]->isMetaParameter());
     }
@@ -67,24 +67,24 @@ TEST_F (ParameterLayoutTest, DefaultsNamesAndLabels)
         const char* label;
     };
     const Case cases[] = {
-        { "bypassOn", "Bypass", 0.0f, "" },
-        { "inputGain", "Input", 0.0f, "dB" },
-        { "outputGain", "Output", 0.0f, "dB" },
-        { "headroom", "Headroom", 0.5f, "%" },
-        { "trafoOn", "Trafo", 1.0f, "" },
-        { "wetPolarity", "Phase Flip", 0.0f, "" },
-        { "msDelayForPhase", "Delay (ms)", 0.0f, "ms" },
-        { "globalMix", "Global Mix", 100.0f, "%" },
-        { "clipMode", "Limiter Mode", 0.0f, "" },
-        { "bassFrequency", "LOW Frequency", 50.0f, "Hz" },
-        { "bassAmplitude", "LOW Reso", 0.0f, "%" },
-        { "bassDrive", "LOW Drive", 0.0f, "%" },
-        { "bassDriveAmount", "LOW Mix", 1.0f, "%" },
-        { "big", "LOW Grit", 0.0f, "%" },
-        { "mainDriveFrequency", "HI Frequency", 2000.0f, "Hz" },
-        { "mainDriveQ", "HI Width", 50.0f, "%" },
-        { "mainDriveSaturation", "HI Drive", 0.0f, "%" },
-        { "mainDriveAmount", "HI Mix", 1.0f, "%" },
+        {"bypassOn", "Bypass", 0.0f, ""},
+        {"inputGain", "Input", 0.0f, "dB"},
+        {"outputGain", "Output", 0.0f, "dB"},
+        {"headroom", "Headroom", 0.5f, "%"},
+        {"trafoOn", "Trafo", 1.0f, ""},
+        {"wetPolarity", "Phase Flip", 0.0f, ""},
+        {"msDelayForPhase", "Delay (ms)", 0.0f, "ms"},
+        {"globalMix", "Global Mix", 100.0f, "%"},
+        {"clipMode", "Limiter Mode", 0.0f, ""},
+        {"bassFrequency", "LOW Frequency", 50.0f, "Hz"},
+        {"bassAmplitude", "LOW Reso", 0.0f, "%"},
+        {"bassDrive", "LOW Drive", 0.0f, "%"},
+        {"bassDriveAmount", "LOW Mix", 1.0f, "%"},
+        {"big", "LOW Grit", 0.0f, "%"},
+        {"mainDriveFrequency", "HI Frequency", 2000.0f, "Hz"},
+        {"mainDriveQ", "HI Width", 50.0f, "%"},
+        {"mainDriveSaturation", "HI Drive", 0.0f, "%"},
+        {"mainDriveAmount", "HI Mix", 1.0f, "%"},
     };
 
     for (const auto& c : cases)
@@ -117,22 +117,14 @@ TEST_F (ParameterLayoutTest, ValueToText)
         const char* text;
     };
     const Case cases[] = {
-        { "inputGain", -0.004f, "0.00 dB" },
-        { "inputGain", -0.006f, "-0.01 dB" },
-        { "inputGain", -3.5f, "-3.50 dB" },
-        { "headroom", 0.505f, "50%" }, // 50.5 rounds to the even integer
-        { "headroom", 0.5f, "50%" },
-        { "globalMix", 100.0f, "100%" },
-        { "bassDrive", 49.6f, "50%" },
-        { "msDelayForPhase", 1.25f, "1.25 ms" },
-        { "bassFrequency", 50.0f, "50 Hz" },
-        { "mainDriveFrequency", 6324.555f, "6325 Hz" },
-        { "bypassOn", 1.0f, "On" },
-        { "trafoOn", 0.0f, "Off" },
-        { "wetPolarity", 1.0f, "On" },
-        { "clipMode", 0.0f, "OFF" },
-        { "clipMode", 1.0f, "SAFE" },
-        { "clipMode", 2.0f, "AGGRO" },
+        {"inputGain", -0.004f, "0.00 dB"}, {"inputGain", -0.006f, "-0.01 dB"},
+        {"inputGain", -3.5f, "-3.50 dB"},  {"headroom", 0.505f, "50%"}, // 50.5 rounds to the even integer
+        {"headroom", 0.5f, "50%"},         {"globalMix", 100.0f, "100%"},
+        {"bassDrive", 49.6f, "50%"},       {"msDelayForPhase", 1.25f, "1.25 ms"},
+        {"bassFrequency", 50.0f, "50 Hz"}, {"mainDriveFrequency", 6324.555f, "6325 Hz"},
+        {"bypassOn", 1.0f, "On"},          {"trafoOn", 0.0f, "Off"},
+        {"wetPolarity", 1.0f, "On"},       {"clipMode", 0.0f, "OFF"},
+        {"clipMode", 1.0f, "SAFE"},        {"clipMode", 2.0f, "AGGRO"},
     };
     for (const auto& c : cases)
         EXPECT_EQ (textAt (c.id, c.plain), c.text) << c.id << " at " << c.plain;
@@ -153,12 +145,18 @@ TEST (ParameterTextTest, ParseValueWithUnit)
         float value;
     };
     const Case cases[] = {
-        { " -3.5 dB ", -3.5f }, { "+6db", 6.0f },          { "2.5kHz", 2500.0f }, { "1.234567kHz", 1234.57f },
-        { "1000kHz", 0.0f },    { "1.5.3kHz", 1500.0f },   { "1.5.3", 0.0f },     { "12 Hz", 12.0f },
-        { "5ms", 5.0f },        { "10 sec", 10.0f },       { "10s", 10.0f },      { "2x", 2.0f },
-        { ".5", 0.5f },         { "-", 0.0f },             { "1e3", 0.0f },       { "1,5", 0.0f },
-        { "--5", 0.0f },        { "", 0.0f },              { "50%", 50.0f },      { "abc", 0.0f },
-        { "2khz", 2000.0f },    { "nan", 0.0f },           { "inf", 0.0f },       { "5-", 0.0f },
+        {" -3.5 dB ", -3.5f}, {"+6db", 6.0f},
+        {"2.5kHz", 2500.0f},  {"1.234567kHz", 1234.57f},
+        {"1000kHz", 0.0f},    {"1.5.3kHz", 1500.0f},
+        {"1.5.3", 0.0f},      {"12 Hz", 12.0f},
+        {"5ms", 5.0f},        {"10 sec", 10.0f},
+        {"10s", 10.0f},       {"2x", 2.0f},
+        {".5", 0.5f},         {"-", 0.0f},
+        {"1e3", 0.0f},        {"1,5", 0.0f},
+        {"--5", 0.0f},        {"", 0.0f},
+        {"50%", 50.0f},       {"abc", 0.0f},
+        {"2khz", 2000.0f},    {"nan", 0.0f},
+        {"inf", 0.0f},        {"5-", 0.0f},
     };
     for (const auto& c : cases)
         EXPECT_FLOAT_EQ (ParameterText::parseValueWithUnit (c.text), c.value) << "'" << c.text << "'";
@@ -173,13 +171,13 @@ TEST_F (ParameterLayoutTest, TextToValueThroughTheParameters)
         float plain;
     };
     const Case cases[] = {
-        { "bassDrive", "150%", 100.0f },   { "bassDrive", "-5", 0.0f },
-        { "headroom", "50%", 0.5f },       { "headroom", "250", 1.0f },
-        { "inputGain", "abc", 0.0f },      { "bassFrequency", "abc", 10.0f },
-        { "inputGain", "2khz", 24.0f },    { "mainDriveFrequency", "2.5 kHz", 2500.0f },
-        { "msDelayForPhase", "1.234", 1.23f },
-        { "clipMode", "SAFE", 1.0f },      { "clipMode", "safe", 0.0f },
-        { "clipMode", "x", 0.0f },         { "clipMode", "AGGRO", 2.0f },
+        {"bassDrive", "150%", 100.0f},       {"bassDrive", "-5", 0.0f},
+        {"headroom", "50%", 0.5f},           {"headroom", "250", 1.0f},
+        {"inputGain", "abc", 0.0f},          {"bassFrequency", "abc", 10.0f},
+        {"inputGain", "2khz", 24.0f},        {"mainDriveFrequency", "2.5 kHz", 2500.0f},
+        {"msDelayForPhase", "1.234", 1.23f}, {"clipMode", "SAFE", 1.0f},
+        {"clipMode", "safe", 0.0f},          {"clipMode", "x", 0.0f},
+        {"clipMode", "AGGRO", 2.0f},
     };
     for (const auto& c : cases)
         EXPECT_NEAR (plainFromText (c.id, c.text), c.plain, 1.0e-4f) << c.id << " '" << c.text << "'";
@@ -194,10 +192,10 @@ TEST (ParameterTextTest, SwitchParsers)
         bool polarity;
     };
     const Case cases[] = {
-        { " ON ", true, true },   { "True", true, false },  { " 1 ", true, false },   { "yes", false, false },
-        { "0", false, false },    { "off", false, false },  { "11", false, false },   { "Flip", false, true },
-        { "180", false, true },   { "on", true, true },     { "None", false, true },  { "Off", false, false },
-        { "normal", false, false },
+        {" ON ", true, true},     {"True", true, false}, {" 1 ", true, false},  {"yes", false, false},
+        {"0", false, false},      {"off", false, false}, {"11", false, false},  {"Flip", false, true},
+        {"180", false, true},     {"on", true, true},    {"None", false, true}, {"Off", false, false},
+        {"normal", false, false},
     };
     for (const auto& c : cases)
     {
@@ -236,11 +234,11 @@ TEST (PiecewiseFrequencyRangeTest, MapsBothWays)
 TEST (ParameterIdsTest, TrackedOrderIsTheStoredFormatsOrder)
 {
     const char* const storedOrder[] = {
-        "inputGain", "bassFrequency", "outputGain", "headroom", // 0-3
-        "bassAmplitude", "bassDrive", "bassDriveAmount", "big", // 4-7
-        "mainDriveFrequency", "mainDriveQ", "mainDriveSaturation", "mainDriveAmount", // 8-11
-        "clipMode", "trafoOn", "wetPolarity", "msDelayForPhase", // 12-15
-        "globalMix", // 16
+        "inputGain",          "bassFrequency", "outputGain",          "headroom",        // 0-3
+        "bassAmplitude",      "bassDrive",     "bassDriveAmount",     "big",             // 4-7
+        "mainDriveFrequency", "mainDriveQ",    "mainDriveSaturation", "mainDriveAmount", // 8-11
+        "clipMode",           "trafoOn",       "wetPolarity",         "msDelayForPhase", // 12-15
+        "globalMix",                                                                     // 16
     };
     ASSERT_EQ (std::size (storedOrder), ParameterIds::trackedOrder.size());
     for (size_t i = 0; i < std::size (storedOrder); ++i)

@@ -17,7 +17,7 @@ using Chain = SignalChain;
 //==============================================================================
 TEST (SignalChainPreparationTest, BlockCapacity)
 {
-    const std::pair<int, int> cases[] { { 512, 32768 }, { 32768, 32768 }, { 65536, 65536 } };
+    const std::pair<int, int> cases[]{{512, 32768}, {32768, 32768}, {65536, 65536}};
     for (const auto& [hostBlock, capacity] : cases)
     {
         ChainHarness h;
@@ -34,12 +34,12 @@ TEST (SignalChainPreparationTest, RampLengths)
         Chain::SmootherId smoother;
         int samples;
     };
-    const Case cases[] {
-        { 44100.0, Chain::inputGainSmoother, 1014 },      { 44100.0, Chain::gritDriveScaleSmoother, 881 },
-        { 44100.0, Chain::trafoSmoother, 440 },           { 44100.0, Chain::polaritySmoother, 2205 },
-        { 48000.0, Chain::lowFrequencySmoother, 1104 },   { 48000.0, Chain::gritBiasSmoother, 959 },
-        { 48000.0, Chain::trafoSmoother, 479 },           { 48000.0, Chain::polaritySmoother, 2400 },
-        { 48000.0, Chain::limiterReleaseSmoother, 1104 },
+    const Case cases[]{
+        {44100.0, Chain::inputGainSmoother, 1014},      {44100.0, Chain::gritDriveScaleSmoother, 881},
+        {44100.0, Chain::trafoSmoother, 440},           {44100.0, Chain::polaritySmoother, 2205},
+        {48000.0, Chain::lowFrequencySmoother, 1104},   {48000.0, Chain::gritBiasSmoother, 959},
+        {48000.0, Chain::trafoSmoother, 479},           {48000.0, Chain::polaritySmoother, 2400},
+        {48000.0, Chain::limiterReleaseSmoother, 1104},
     };
     for (const auto& c : cases)
     {
@@ -56,7 +56,7 @@ TEST (SignalChainPreparationTest, PhaseDelayMaximum)
         double rate;
         int maximum;
     };
-    const Case cases[] { { 44100.0, 265 }, { 48000.0, 288 }, { 192000.0, 1152 }, { 2000000.0, 8192 } };
+    const Case cases[]{{44100.0, 265}, {48000.0, 288}, {192000.0, 1152}, {2000000.0, 8192}};
     for (const auto& c : cases)
     {
         ChainHarness h;
@@ -80,27 +80,29 @@ TEST (SignalChainPreparationTest, FixedFiltersSitAtTheirFrequencies)
         double frequency;
         double magnitude; // a second-order high- or low-pass passes Q at its corner
     };
-    const Case cases[] {
-        { 22050.0, Chain::lowPassCoefficients, 10804.5, 0.7 },
-        { 48000.0, Chain::lowPassCoefficients, 20000.0, 0.7 },
-        { 48000.0, Chain::highPass20Coefficients, 20.0, 0.7 },
-        { 48000.0, Chain::highPass12Coefficients, 12.0, 0.707 },
-        { 48000.0, Chain::gritHighPass12Coefficients, 12.0, 0.707 },
-        { 48000.0, Chain::shelf220Coefficients, 220.0, 1.0 },
-        { 48000.0, Chain::shelf220Coefficients, 40.0, 1.0 },
+    const Case cases[]{
+        {22050.0, Chain::lowPassCoefficients, 10804.5, 0.7},
+        {48000.0, Chain::lowPassCoefficients, 20000.0, 0.7},
+        {48000.0, Chain::highPass20Coefficients, 20.0, 0.7},
+        {48000.0, Chain::highPass12Coefficients, 12.0, 0.707},
+        {48000.0, Chain::gritHighPass12Coefficients, 12.0, 0.707},
+        {48000.0, Chain::shelf220Coefficients, 220.0, 1.0},
+        {48000.0, Chain::shelf220Coefficients, 40.0, 1.0},
     };
     for (const auto& c : cases)
     {
         ChainHarness h;
         h.prepare (c.rate);
-        EXPECT_NEAR (h.probe().coefficients (c.set).getMagnitudeForFrequency (c.frequency, c.rate), c.magnitude, 2.0e-3)
+        EXPECT_NEAR (h.probe().coefficients (c.set).getMagnitudeForFrequency (c.frequency, c.rate),
+                     c.magnitude, 2.0e-3)
             << c.rate << " set " << c.set;
     }
 
     // Both filters of every pair, and the LOW and HI stages, share the fixed sets.
     ChainHarness h;
     h.prepare (48000.0);
-    EXPECT_EQ (h.probe().coefficientsOfPair (Chain::lowHighPass20), h.probe().coefficientsOfPair (Chain::hiHighPass20));
+    EXPECT_EQ (h.probe().coefficientsOfPair (Chain::lowHighPass20),
+               h.probe().coefficientsOfPair (Chain::hiHighPass20));
     EXPECT_NE (h.probe().coefficientsOfPair (Chain::gritHighPass12),
                h.probe().coefficientsOfPair (Chain::lowHighPass12));
 }
@@ -115,67 +117,67 @@ TEST (SignalChainPreparationTest, ParameterDependentDesigns)
         ChainMath::UpdatedSet set;
         ChainMath::DesignKey key;
     };
-    const Case cases[] {
-        { "HI band-pass limited to 0.45 fs",
-          44100.0,
-          { { mainDriveFrequency, 20000.0f } },
-          ChainMath::hiBandSet,
-          { 44100.0f, 19845.0f, 0.707f, 0.0f } },
-        { "resonance at 0 %",
-          48000.0,
-          { { bassAmplitude, 0.0f } },
-          ChainMath::resoHighPassSet,
-          { 48000.0f, 50.0f, 0.707f, 0.0f } },
-        { "resonance peak at 0 %",
-          48000.0,
-          { { bassAmplitude, 0.0f } },
-          ChainMath::resoPeakSet,
-          { 48000.0f, 50.0f, 1.0f, 1.0f } },
-        { "resonance at 100 %",
-          48000.0,
-          { { bassAmplitude, 100.0f } },
-          ChainMath::resoHighPassSet,
-          { 48000.0f, 50.0f, 7.07f, 0.0f } },
-        { "resonance peak at 100 %",
-          48000.0,
-          { { bassAmplitude, 100.0f } },
-          ChainMath::resoPeakSet,
-          { 48000.0f, 50.0f, 1.0f, 1.9952623f } },
-        { "grit centre at 50 Hz",
-          48000.0,
-          { { bassFrequency, 50.0f } },
-          ChainMath::gritBandSet,
-          { 48000.0f, 50.0f, 1.2f, 0.0f } },
-        { "grit high-pass at 50 Hz",
-          48000.0,
-          { { bassFrequency, 50.0f } },
-          ChainMath::gritHighPassSet,
-          { 48000.0f, 62.5f, 0.707f, 0.0f } },
-        { "grit low-pass at 50 Hz",
-          48000.0,
-          { { bassFrequency, 50.0f } },
-          ChainMath::gritLowPassSet,
-          { 48000.0f, 325.0f, 0.707f, 0.0f } },
-        { "grit centre at 240 Hz",
-          48000.0,
-          { { bassFrequency, 240.0f } },
-          ChainMath::gritBandSet,
-          { 48000.0f, 180.0f, 1.2f, 0.0f } },
-        { "grit high-pass at 240 Hz",
-          48000.0,
-          { { bassFrequency, 240.0f } },
-          ChainMath::gritHighPassSet,
-          { 48000.0f, 225.0f, 0.707f, 0.0f } },
-        { "grit low-pass at 240 Hz",
-          48000.0,
-          { { bassFrequency, 240.0f } },
-          ChainMath::gritLowPassSet,
-          { 48000.0f, 1170.0f, 0.707f, 0.0f } },
-        { "LOW band-pass widens past 12 dB drive",
-          48000.0,
-          { { bassDrive, 100.0f } },
-          ChainMath::lowBandSet,
-          { 48000.0f, 50.0f, 1.0f, 0.0f } },
+    const Case cases[]{
+        {"HI band-pass limited to 0.45 fs",
+         44100.0,
+         {{mainDriveFrequency, 20000.0f}},
+         ChainMath::hiBandSet,
+         {44100.0f, 19845.0f, 0.707f, 0.0f}},
+        {"resonance at 0 %",
+         48000.0,
+         {{bassAmplitude, 0.0f}},
+         ChainMath::resoHighPassSet,
+         {48000.0f, 50.0f, 0.707f, 0.0f}},
+        {"resonance peak at 0 %",
+         48000.0,
+         {{bassAmplitude, 0.0f}},
+         ChainMath::resoPeakSet,
+         {48000.0f, 50.0f, 1.0f, 1.0f}},
+        {"resonance at 100 %",
+         48000.0,
+         {{bassAmplitude, 100.0f}},
+         ChainMath::resoHighPassSet,
+         {48000.0f, 50.0f, 7.07f, 0.0f}},
+        {"resonance peak at 100 %",
+         48000.0,
+         {{bassAmplitude, 100.0f}},
+         ChainMath::resoPeakSet,
+         {48000.0f, 50.0f, 1.0f, 1.9952623f}},
+        {"grit centre at 50 Hz",
+         48000.0,
+         {{bassFrequency, 50.0f}},
+         ChainMath::gritBandSet,
+         {48000.0f, 50.0f, 1.2f, 0.0f}},
+        {"grit high-pass at 50 Hz",
+         48000.0,
+         {{bassFrequency, 50.0f}},
+         ChainMath::gritHighPassSet,
+         {48000.0f, 62.5f, 0.707f, 0.0f}},
+        {"grit low-pass at 50 Hz",
+         48000.0,
+         {{bassFrequency, 50.0f}},
+         ChainMath::gritLowPassSet,
+         {48000.0f, 325.0f, 0.707f, 0.0f}},
+        {"grit centre at 240 Hz",
+         48000.0,
+         {{bassFrequency, 240.0f}},
+         ChainMath::gritBandSet,
+         {48000.0f, 180.0f, 1.2f, 0.0f}},
+        {"grit high-pass at 240 Hz",
+         48000.0,
+         {{bassFrequency, 240.0f}},
+         ChainMath::gritHighPassSet,
+         {48000.0f, 225.0f, 0.707f, 0.0f}},
+        {"grit low-pass at 240 Hz",
+         48000.0,
+         {{bassFrequency, 240.0f}},
+         ChainMath::gritLowPassSet,
+         {48000.0f, 1170.0f, 0.707f, 0.0f}},
+        {"LOW band-pass widens past 12 dB drive",
+         48000.0,
+         {{bassDrive, 100.0f}},
+         ChainMath::lowBandSet,
+         {48000.0f, 50.0f, 1.0f, 0.0f}},
     };
     for (const auto& c : cases)
     {
@@ -195,30 +197,31 @@ TEST (SignalChainPreparationTest, ParameterDependentDesigns)
 // 176.4 and 192 kHz; every design must keep both poles inside at every rate.
 TEST (SignalChainPreparationTest, EveryDesignIsStableAtEveryRate)
 {
-    const Chain::SetId sets[] { Chain::highPass20Coefficients,   Chain::highPass12Coefficients,
-                                Chain::shelf220Coefficients,     Chain::lowBandCoefficients,
-                                Chain::lowPassCoefficients,      Chain::hiBandCoefficients,
-                                Chain::resoHighPassCoefficients, Chain::resoPeakCoefficients,
-                                Chain::gritBandCoefficients,     Chain::gritHighPass12Coefficients,
-                                Chain::gritHighPassCoefficients, Chain::gritLowPassCoefficients };
+    const Chain::SetId sets[]{
+        Chain::highPass20Coefficients,     Chain::highPass12Coefficients,   Chain::shelf220Coefficients,
+        Chain::lowBandCoefficients,        Chain::lowPassCoefficients,      Chain::hiBandCoefficients,
+        Chain::resoHighPassCoefficients,   Chain::resoPeakCoefficients,     Chain::gritBandCoefficients,
+        Chain::gritHighPass12Coefficients, Chain::gritHighPassCoefficients, Chain::gritLowPassCoefficients};
 
-    for (const double rate : { 44100.0, 48000.0, 88200.0, 96000.0, 176400.0, 192000.0 })
+    for (const double rate : {44100.0, 48000.0, 88200.0, 96000.0, 176400.0, 192000.0})
     {
         ChainHarness h;
         h.prepare (rate);
         const auto fs = static_cast<float> (rate);
         for (float frequency = 10.0f; frequency <= 240.0f; frequency *= 1.02f)
-            for (const float amplitude : { 0.0f, 25.0f, 50.0f, 75.0f, 100.0f })
-                for (const float drive : { 0.0f, 100.0f })
+            for (const float amplitude : {0.0f, 25.0f, 50.0f, 75.0f, 100.0f})
+                for (const float drive : {0.0f, 100.0f})
                 {
-                    h.chain().updateFilterCoefficients (
-                        fs, frequency, ChainMath::lowDriveDb (drive), ChainMath::resoQ (amplitude),
-                        ChainMath::resoPeakGainDb (amplitude), 20.0f, ChainMath::hiQ (0.0f), 0.0f, 180.0f, 1.25f, 6.5f);
+                    h.chain().updateFilterCoefficients (fs, frequency, ChainMath::lowDriveDb (drive),
+                                                        ChainMath::resoQ (amplitude),
+                                                        ChainMath::resoPeakGainDb (amplitude), 20.0f,
+                                                        ChainMath::hiQ (0.0f), 0.0f, 180.0f, 1.25f, 6.5f);
                     for (const auto set : sets)
                     {
                         const float* c = h.probe().coefficients (set).getRawCoefficients();
                         ASSERT_TRUE (FilterDesign::isStable (c[3], c[4]))
-                            << rate << " Hz, LOW " << frequency << " Hz, reso " << amplitude << ", set " << set;
+                            << rate << " Hz, LOW " << frequency << " Hz, reso " << amplitude << ", set "
+                            << set;
                     }
                 }
     }
@@ -226,7 +229,7 @@ TEST (SignalChainPreparationTest, EveryDesignIsStableAtEveryRate)
 
 TEST (SignalChainPreparationTest, LowestSettingsStayFiniteAtTheHighestRates)
 {
-    for (const double rate : { 176400.0, 192000.0 })
+    for (const double rate : {176400.0, 192000.0})
     {
         ChainHarness h;
         h.set (bassFrequency, 10.0f);
@@ -253,12 +256,14 @@ TEST (SignalChainPreparationTest, RedesignsAreRationed)
     ChainHarness h;
     h.prepare (48000.0);
     using Args = std::array<float, 11>;
-    const Args base { 48000.0f, 50.0f, 0.0f, 0.707f, 0.0f, 2000.0f, 0.707f, 0.0f, 180.0f, 1.25f, 6.5f };
-    const auto update = [&] (const Args& a)
-    { h.chain().updateFilterCoefficients (a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9], a[10]); };
+    const Args base{48000.0f, 50.0f, 0.0f, 0.707f, 0.0f, 2000.0f, 0.707f, 0.0f, 180.0f, 1.25f, 6.5f};
+    const auto update = [&] (const Args& a) {
+        h.chain().updateFilterCoefficients (a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9],
+                                            a[10]);
+    };
     const auto counts = [&]
     {
-        std::array<std::uint32_t, ChainMath::numUpdatedSets> c {};
+        std::array<std::uint32_t, ChainMath::numUpdatedSets> c{};
         for (int s = 0; s < ChainMath::numUpdatedSets; ++s)
             c[(size_t)s] = h.probe().redesignCount (static_cast<ChainMath::UpdatedSet> (s));
         return c;
@@ -340,7 +345,7 @@ TEST (SignalChainProcessTest, MonoLeavesTheSecondChannelAlone)
         EXPECT_EQ (h.probe().biquad (static_cast<Chain::PairId> (pair)).s1[1], 0.0f) << pair;
         EXPECT_EQ (h.probe().biquad (static_cast<Chain::PairId> (pair)).s2[1], 0.0f) << pair;
     }
-    for (const auto pair : { Chain::lowHighPass20, Chain::hiBandPass, Chain::resoHighPass, Chain::gritLowPass })
+    for (const auto pair : {Chain::lowHighPass20, Chain::hiBandPass, Chain::resoHighPass, Chain::gritLowPass})
         EXPECT_NE (h.probe().biquad (pair).s1[0], 0.0f) << pair;
     EXPECT_EQ (h.processor->peakLevelDb[1].load(), -42.0f);
     EXPECT_NE (h.processor->peakLevelDb[0].load(), -100.0f);
@@ -351,11 +356,11 @@ TEST (SignalChainProcessTest, MonoLeavesTheSecondChannelAlone)
 // sample must behave exactly like silence, wet and dry.
 TEST (SignalChainProcessTest, NonFiniteInputSamplesActAsSilence)
 {
-    for (const float bad : { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
-                             -std::numeric_limits<float>::infinity() })
+    for (const float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                            -std::numeric_limits<float>::infinity()})
     {
         ChainHarness withBad, withZero;
-        for (auto* h : { &withBad, &withZero })
+        for (auto* h : {&withBad, &withZero})
         {
             h->set (globalMix, 50.0f);
             h->set (clipMode, 1.0f);
@@ -375,7 +380,8 @@ TEST (SignalChainProcessTest, NonFiniteInputSamplesActAsSilence)
         for (int ch = 0; ch < 2; ++ch)
         {
             for (int i = 0; i < 512; ++i)
-                ASSERT_EQ (a.getSample (ch, i), b.getSample (ch, i)) << bad << " ch " << ch << " sample " << i;
+                ASSERT_EQ (a.getSample (ch, i), b.getSample (ch, i))
+                    << bad << " ch " << ch << " sample " << i;
             EXPECT_TRUE (std::isfinite (withBad.processor->peakLevelDb[(size_t)ch].load())) << bad;
         }
     }
@@ -411,7 +417,8 @@ TEST (SignalChainProcessTest, NearTransparentSettingsAreAHighPass)
     // The reference runs JUCE's own float filter on the same design; it differs from the chain
     // only in where the cancelling headroom gains sit, which moves the rounding (the high-pass
     // at 50 Hz amplifies it to about 1e-4 on this 0.56 peak signal).
-    juce::dsp::IIR::Filter<float> reference (FilterDesign::create (FilterDesign::highPass (48000.0, 50.0f, 0.707f)));
+    juce::dsp::IIR::Filter<float> reference (
+        FilterDesign::create (FilterDesign::highPass (48000.0, 50.0f, 0.707f)));
     const float inputGainFactor = juce::Decibels::decibelsToGain (6.0f);
     const auto trim = static_cast<float> (std::pow (10.0, -1.95 / 20.0));
 
@@ -440,7 +447,7 @@ TEST (SignalChainProcessTest, BypassAndDryMixPassTheInputFromTheFirstSample)
         const char* id;
         float value;
     };
-    const Case cases[] { { "bypass", bypassOn, 1.0f }, { "mix 0 %", globalMix, 0.0f } };
+    const Case cases[]{{"bypass", bypassOn, 1.0f}, {"mix 0 %", globalMix, 0.0f}};
     for (const auto& c : cases)
     {
         ChainHarness h;
@@ -457,7 +464,8 @@ TEST (SignalChainProcessTest, BypassAndDryMixPassTheInputFromTheFirstSample)
         h.process (buffer);
         for (int ch = 0; ch < 2; ++ch)
             for (int i = 0; i < 512; ++i)
-                ASSERT_EQ (buffer.getSample (ch, i), input.getSample (ch, i)) << c.what << " ch " << ch << " " << i;
+                ASSERT_EQ (buffer.getSample (ch, i), input.getSample (ch, i))
+                    << c.what << " ch " << ch << " " << i;
     }
 }
 
@@ -469,10 +477,10 @@ TEST (SignalChainProcessTest, Meters)
         float peak;
         float expectedDb;
     };
-    const Case cases[] { { "silence", 0.0f, -100.0f },
-                         { "full scale", 1.0f, 0.0f },
-                         { "2e-12", 2.0e-12f, -233.979f },
-                         { "at the floor", 1.0e-12f, -100.0f } };
+    const Case cases[]{{"silence", 0.0f, -100.0f},
+                       {"full scale", 1.0f, 0.0f},
+                       {"2e-12", 2.0e-12f, -233.979f},
+                       {"at the floor", 1.0e-12f, -100.0f}};
     for (const auto& c : cases)
     {
         ChainHarness h;
@@ -527,19 +535,26 @@ TEST (SignalChainProcessTest, OneHugeSampleDoesNotPoisonTheChain)
         std::vector<Setting> settings;
         float hugeSample;
     };
-    const std::vector<Setting> drumRoomsBigLowEnd {
-        { bassAmplitude, 52.97f },      { bassDrive, 78.6f },
-        { bassDriveAmount, 1.0f },      { bassFrequency, 40.949375f },
-        { big, 40.5f },                 { clipMode, 1.0f },
-        { globalMix, 100.0f },          { headroom, 0.0f },
-        { inputGain, 0.0f },            { mainDriveAmount, 1.0f },
-        { mainDriveFrequency, 3999.58f }, { mainDriveQ, 50.0f },
-        { mainDriveSaturation, 14.5f }, { outputGain, 4.77f },
-        { trafoOn, 1.0f },
+    const std::vector<Setting> drumRoomsBigLowEnd{
+        {bassAmplitude, 52.97f},
+        {bassDrive, 78.6f},
+        {bassDriveAmount, 1.0f},
+        {bassFrequency, 40.949375f},
+        {big, 40.5f},
+        {clipMode, 1.0f},
+        {globalMix, 100.0f},
+        {headroom, 0.0f},
+        {inputGain, 0.0f},
+        {mainDriveAmount, 1.0f},
+        {mainDriveFrequency, 3999.58f},
+        {mainDriveQ, 50.0f},
+        {mainDriveSaturation, 14.5f},
+        {outputGain, 4.77f},
+        {trafoOn, 1.0f},
     };
-    const Case cases[] {
-        { "Drum Rooms Big Low End, headroom 0", drumRoomsBigLowEnd, 2.2e37f },
-        { "headroom 0, input +24 dB", { { headroom, 0.0f }, { inputGain, 24.0f } }, 1.4e36f },
+    const Case cases[]{
+        {"Drum Rooms Big Low End, headroom 0", drumRoomsBigLowEnd, 2.2e37f},
+        {"headroom 0, input +24 dB", {{headroom, 0.0f}, {inputGain, 24.0f}}, 1.4e36f},
     };
 
     constexpr int blockSize = 512;
@@ -551,7 +566,7 @@ TEST (SignalChainProcessTest, OneHugeSampleDoesNotPoisonTheChain)
     for (const auto& c : cases)
     {
         ChainHarness hit, clean;
-        for (auto* h : { &hit, &clean })
+        for (auto* h : {&hit, &clean})
         {
             for (const auto& s : c.settings)
                 h->set (s.id, s.value);
@@ -583,7 +598,7 @@ TEST (SignalChainProcessTest, OneHugeSampleDoesNotPoisonTheChain)
 
 TEST (SignalChainProcessTest, EngagedLimiterHoldsTheCeiling)
 {
-    for (const float mode : { 1.0f, 2.0f })
+    for (const float mode : {1.0f, 2.0f})
     {
         ChainHarness h;
         h.set (clipMode, mode);
@@ -624,7 +639,7 @@ TEST (SignalChainProcessTest, SwitchingTheLimiterOffReturnsItsGainsToOne)
 TEST (SignalChainProcessTest, PolarityFlipRampsThroughSilence)
 {
     ChainHarness flipped, plain;
-    for (auto* h : { &flipped, &plain })
+    for (auto* h : {&flipped, &plain})
     {
         h->makeNearTransparent();
         h->prepare (48000.0, 4800);
@@ -649,7 +664,7 @@ TEST (SignalChainProcessTest, PolarityFlipRampsThroughSilence)
 TEST (SignalChainProcessTest, PhaseDelayInterpolatesBetweenNeighbours)
 {
     ChainHarness delayed, plain;
-    for (auto* h : { &delayed, &plain })
+    for (auto* h : {&delayed, &plain})
     {
         h->makeNearTransparent();
         h->set (msDelayForPhase, h == &delayed ? 6.0f : 0.0f);
@@ -700,7 +715,7 @@ TEST (SignalChainProcessTest, DriftStage)
 TEST (SignalChainProcessTest, DriftStageFollowsItsNoiseTables)
 {
     ChainHarness drifting, plain;
-    for (auto* h : { &drifting, &plain })
+    for (auto* h : {&drifting, &plain})
     {
         h->makeNearTransparent();
         h->prepare (48000.0, 1000);
@@ -712,7 +727,7 @@ TEST (SignalChainProcessTest, DriftStageFollowsItsNoiseTables)
     drifting.process (a);
     plain.process (b);
 
-    const std::uint32_t steps[2] { 691u, 839u };
+    const std::uint32_t steps[2]{691u, 839u};
     for (int ch = 0; ch < 2; ++ch)
     {
         std::uint32_t phase = ch == 0 ? 0xCAFEBABEu : 0xFACE1234u;
@@ -727,7 +742,8 @@ TEST (SignalChainProcessTest, DriftStageFollowsItsNoiseTables)
             const float d = 1.012f + 0.006f * v;
             const float bias = 0.0018f * v;
             const float t0 = Tovrin::dsp::tanh (d * bias);
-            const float y = (Tovrin::dsp::tanh ((bias + x) * d) - t0) * (1.0f / std::max ((1.0f - t0 * t0) * d, 0.05f));
+            const float y =
+                (Tovrin::dsp::tanh ((bias + x) * d) - t0) * (1.0f / std::max ((1.0f - t0 * t0) * d, 0.05f));
             ASSERT_EQ (a.getSample (ch, i), x + 0.014f * (y - x)) << ch << " " << i;
         }
     }

@@ -16,17 +16,17 @@ TEST (ZorvathAudioProcessorTest, BusLayoutRule)
         bool accepted;
     };
     const Case cases[] = {
-        { "mono to mono", { Set::mono() }, { Set::mono() }, true },
-        { "stereo to stereo", { Set::stereo() }, { Set::stereo() }, true },
-        { "mono to stereo", { Set::mono() }, { Set::stereo() }, false },
-        { "stereo to mono", { Set::stereo() }, { Set::mono() }, false },
-        { "three channels", { Set::createLCR() }, { Set::createLCR() }, false },
-        { "quadraphonic", { Set::quadraphonic() }, { Set::quadraphonic() }, false },
-        { "disabled input", { Set::disabled() }, { Set::stereo() }, false },
-        { "no input bus", {}, { Set::stereo() }, false },
-        { "no output bus", { Set::stereo() }, {}, false },
-        { "disabled output", { Set::disabled() }, { Set::disabled() }, false },
-        { "discrete two against stereo", { Set::discreteChannels (2) }, { Set::stereo() }, false },
+        {"mono to mono", {Set::mono()}, {Set::mono()}, true},
+        {"stereo to stereo", {Set::stereo()}, {Set::stereo()}, true},
+        {"mono to stereo", {Set::mono()}, {Set::stereo()}, false},
+        {"stereo to mono", {Set::stereo()}, {Set::mono()}, false},
+        {"three channels", {Set::createLCR()}, {Set::createLCR()}, false},
+        {"quadraphonic", {Set::quadraphonic()}, {Set::quadraphonic()}, false},
+        {"disabled input", {Set::disabled()}, {Set::stereo()}, false},
+        {"no input bus", {}, {Set::stereo()}, false},
+        {"no output bus", {Set::stereo()}, {}, false},
+        {"disabled output", {Set::disabled()}, {Set::disabled()}, false},
+        {"discrete two against stereo", {Set::discreteChannels (2)}, {Set::stereo()}, false},
     };
 
     ZorvathAudioProcessor processor;
@@ -46,8 +46,9 @@ TEST (ZorvathAudioProcessorTest, BusLayoutRule)
 TEST (ZorvathAudioProcessorTest, HostBypassIsBypassOnExceptUnderLv2)
 {
     using Wrapper = juce::AudioProcessor::WrapperType;
-    const Wrapper cases[] = { juce::AudioProcessor::wrapperType_Undefined, juce::AudioProcessor::wrapperType_VST3,
-                              juce::AudioProcessor::wrapperType_AudioUnit, juce::AudioProcessor::wrapperType_LV2 };
+    const Wrapper cases[] = {
+        juce::AudioProcessor::wrapperType_Undefined, juce::AudioProcessor::wrapperType_VST3,
+        juce::AudioProcessor::wrapperType_AudioUnit, juce::AudioProcessor::wrapperType_LV2};
     for (const auto wrapper : cases)
     {
         juce::AudioProcessor::setTypeOfNextNewPlugin (wrapper);
@@ -57,7 +58,7 @@ TEST (ZorvathAudioProcessorTest, HostBypassIsBypassOnExceptUnderLv2)
         auto* expected = wrapper == juce::AudioProcessor::wrapperType_LV2
                              ? nullptr
                              : processor.valueTreeState.getParameter (ParameterIds::bypassOn);
-        EXPECT_EQ (processor.getBypassParameter(), expected) << (int) wrapper;
+        EXPECT_EQ (processor.getBypassParameter(), expected) << (int)wrapper;
     }
 }
 
