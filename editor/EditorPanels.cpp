@@ -178,24 +178,8 @@ void ZorvathAudioProcessorEditor::syncBypassOverlay()
 
 void ZorvathAudioProcessorEditor::dismissStateContextMenu()
 {
-    auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
-    if (messageManager == nullptr)
+    if (handedToMessageThread (&ZorvathAudioProcessorEditor::dismissStateContextMenu))
         return;
-
-    if (!messageManager->isThisTheMessageThread())
-    {
-        if (beingDestroyed.load())
-            return;
-        // JUCE's weak references are not thread-safe to make: this thread only copies the one
-        // the message thread made, and the call checks it there.
-        juce::MessageManager::callAsync (
-            [editor = messageThreadSelf]
-            {
-                if (editor != nullptr)
-                    editor->dismissStateContextMenu();
-            });
-        return;
-    }
 
     if (auto* box = dynamic_cast<juce::CallOutBox*> (stateMenuCallout.getComponent()))
     {
@@ -263,4 +247,25 @@ void ZorvathAudioProcessorEditor::takeFocusWhenShowing()
             editor->grabKeyboardFocus();
             editor->focusTakenOnce = editor->hasKeyboardFocus (true);
         });
+}
+
+bool ZorvathAudioProcessorEditor::handedToMessageThread (void (ZorvathAudioProcessorEditor::*call)())
+{
+    auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
+    if (messageManager == nullptr)
+        return true;
+    if (messageManager->isThisTheMessageThread())
+        return false;
+    if (beingDestroyed.load())
+        return true;
+
+    // JUCE's weak references are not thread-safe to make: this thread only copies the one the
+    // message thread made, and the call checks it there.
+    juce::MessageManager::callAsync (
+        [editor = messageThreadSelf, call]
+        {
+            if (editor != nullptr)
+                (editor.getComponent()->*call)();
+        });
+    return true;
 }

@@ -289,6 +289,9 @@ private:
     void holdBypassOverlay();
     void releaseBypassOverlay();
     void cancelOwnAnimations();
+    // Off the message thread: posts the call there and returns true (also when there is no
+    // message thread, or the editor is closing). On it: returns false, for the caller to go on.
+    bool handedToMessageThread (void (ZorvathAudioProcessorEditor::*call)());
 
     juce::RangedAudioParameter* findParameter (const juce::String& id) const;
 

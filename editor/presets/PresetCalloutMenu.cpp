@@ -129,24 +129,8 @@ void ZorvathAudioProcessorEditor::showPresetCalloutMenu()
 
 void ZorvathAudioProcessorEditor::dismissPresetCallout()
 {
-    auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
-    if (messageManager == nullptr)
+    if (handedToMessageThread (&ZorvathAudioProcessorEditor::dismissPresetCallout))
         return;
-
-    if (!messageManager->isThisTheMessageThread())
-    {
-        if (beingDestroyed.load())
-            return;
-        // The weak reference was made on the message thread; a copy only counts a reference.
-        auto editor = messageThreadSelf;
-        juce::MessageManager::callAsync (
-            [editor]
-            {
-                if (editor != nullptr)
-                    editor->dismissPresetCallout();
-            });
-        return;
-    }
 
     if (auto* box = dynamic_cast<juce::CallOutBox*> (presetCallout.getComponent()))
     {
