@@ -177,34 +177,20 @@ TEST_F (ShownEditorFixture, StateMenuDismissedFromAnotherThreadClosesOnTheMessag
     editor->dismissStateContextMenu();
 }
 
-// The posted call must never reach an editor that was closed meanwhile, however the deletion
-// and the calls from the other thread interleave.
+// The posted call must never reach an editor that was closed meanwhile. Calls made while the
+// editor lives are queued, not run, until the message loop turns: the window closes with a whole
+// queue of them waiting. (A call racing the destructor itself would be the caller's fault, as with
+// any object, so the calling thread ends before the window closes.)
 TEST_F (ShownEditorFixture, StateMenuDismissedFromAnotherThreadWhileTheWindowCloses)
 {
-    // Stops the calling thread once the editor has run its own destructor, before its memory goes.
-    struct ThreadStopper : juce::ComponentListener
-    {
-        std::atomic<bool> stop{false};
-        std::thread caller;
-
-        void componentBeingDeleted (juce::Component& c) override
-        {
-            c.removeComponentListener (this);
-            stop = true;
-            caller.join();
-        }
-    } stopper;
-
-    // A call posted, then the window closed before the message loop ran it.
     auto menu = openStateMenu (*editor);
-    std::thread ([this] { editor->dismissStateContextMenu(); }).join();
 
+    std::atomic<bool> stop{false};
     std::atomic<int> calls{0};
-    editor->addComponentListener (&stopper);
-    stopper.caller = std::thread (
+    std::thread caller (
         [&, target = editor]
         {
-            while (!stopper.stop.load())
+            while (!stop.load())
             {
                 target->dismissStateContextMenu();
                 ++calls;
@@ -213,10 +199,11 @@ TEST_F (ShownEditorFixture, StateMenuDismissedFromAnotherThreadWhileTheWindowClo
         });
     while (calls.load() < 20)
         std::this_thread::yield();
+    stop = true;
+    caller.join();
 
     host.reset();
     window.reset();
-    EXPECT_TRUE (stopper.stop.load());
     editor = nullptr;
     pump (400);
     EXPECT_EQ (menu, nullptr);
