@@ -405,7 +405,9 @@ TEST_F (SlotMenuWindowTest, RightOrControlClickOpensAMenuThatStaysUntilARowIsCli
         clickOn (menu->copyStateRow);
         EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return box == nullptr; }));
         EXPECT_TRUE (StateClipboard::getInstance().holdsValidBlockFor (processor));
-        EXPECT_TRUE (editor->hasKeyboardFocus (true)) << "shortcuts work again once the menu is gone";
+        // Waited for: on the shared test display another program's window may hold the focus a while.
+        EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return editor->hasKeyboardFocus (true); }, 20000))
+            << "shortcuts work again once the menu is gone";
     }
 }
 

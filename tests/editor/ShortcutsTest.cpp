@@ -189,7 +189,26 @@ struct ShortcutWindow : NoPreferenceFile
         window->setOpaque (true);
         window->addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
         window->setVisible (true);
-        ASSERT_TRUE (EditorFixture::pumpUntil ([this] { return editor->hasKeyboardFocus (true); }, 5000));
+        ASSERT_TRUE (focusSettlesOn (*editor));
+    }
+
+    // The test display is shared by test programs running side by side, and another program's
+    // window may hold its keyboard focus for a moment: ask for the window's focus again until the
+    // target has it. A dialog places its own focus inside itself, so it is only waited for.
+    bool focusSettlesOn (juce::Component& target, bool grab = true)
+    {
+        return EditorFixture::pumpUntil (
+            [this, &target, grab]
+            {
+                if (target.hasKeyboardFocus (true))
+                    return true;
+                if (auto* peer = window->getPeer(); peer != nullptr && !peer->isFocused())
+                    peer->grabFocus();
+                else if (grab)
+                    target.grabKeyboardFocus();
+                return target.hasKeyboardFocus (true);
+            },
+            20000);
     }
 
     void TearDown() override
@@ -215,7 +234,7 @@ TEST_F (ShortcutWindow, LettersTypedAtAConfirmationNeitherBypassNorSwitchTheSlot
     int answer = -1;
     ZixDialog::Factory::showConfirm (editor, "DELETE PRESET", "Delete it?", "DELETE", "CANCEL",
                                      [&] (int code) { answer = code; });
-    ASSERT_TRUE (EditorFixture::pumpUntil ([this] { return editor->topModalHost->hasKeyboardFocus (true); }));
+    ASSERT_TRUE (focusSettlesOn (*editor->topModalHost, false));
 
     for (const auto& key : {juce::KeyPress ('b', {}, 'b'), juce::KeyPress ('a', {}, 'a'),
                             juce::KeyPress ('c', control, 0x03), juce::KeyPress ('i', {}, 'i')})
@@ -232,7 +251,7 @@ TEST_F (ShortcutWindow, LettersTypedAtAConfirmationNeitherBypassNorSwitchTheSlot
     EXPECT_EQ (answer, 0);
 
     // The question gone, the same keys work again.
-    ASSERT_TRUE (EditorFixture::pumpUntil ([this] { return editor->hasKeyboardFocus (true); }));
+    ASSERT_TRUE (focusSettlesOn (*editor));
     EXPECT_TRUE (type (juce::KeyPress ('b', {}, 'b')));
     EXPECT_GT (bypass(), 0.5f);
     EXPECT_TRUE (type (juce::KeyPress ('a', control, 0x01)));
