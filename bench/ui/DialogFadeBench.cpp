@@ -1,6 +1,6 @@
-#include "TemporaryHome.h"
 #include "editor/ZavezuvEditor.h"
 #include "editor/ZorvathAudioProcessorEditor.h"
+#include "ui/GuiBenchmarkMain.h"
 #include "ui/dialogs/Factory.h"
 
 #include <benchmark/benchmark.h>
@@ -65,16 +65,5 @@ BENCHMARK (BM_DialogFadeFrame)->Arg (100)->Arg (200)->Unit (benchmark::kMillisec
 
 int main (int argc, char** argv)
 {
-    TemporaryHome home;
-    if (!home.isReady())
-        return 1;
-
-    juce::ScopedJuceInitialiser_GUI juce;
-    benchmark::Initialize (&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments (argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    juce::DeletedAtShutdown::deleteAll();
-    return 0;
+    return runGuiBenchmarks (argc, argv);
 }

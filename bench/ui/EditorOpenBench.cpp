@@ -1,4 +1,5 @@
 #include "editor/ZorvathAudioProcessorEditor.h"
+#include "ui/GuiBenchmarkMain.h"
 
 #include <BinaryData.h>
 #include <benchmark/benchmark.h>
@@ -128,17 +129,5 @@ BENCHMARK (BM_RepaintMeter)->Arg (100)->Arg (200)->Unit (benchmark::kMillisecond
 
 int main (int argc, char** argv)
 {
-    const auto home = juce::File::createTempFile ("zorvath-bench-home");
-    home.createDirectory();
-    ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
-
-    juce::ScopedJuceInitialiser_GUI juce;
-    benchmark::Initialize (&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments (argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    juce::DeletedAtShutdown::deleteAll();
-    home.deleteRecursively();
-    return 0;
+    return runGuiBenchmarks (argc, argv);
 }

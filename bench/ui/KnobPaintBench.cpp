@@ -1,3 +1,4 @@
+#include "ui/GuiBenchmarkMain.h"
 #include "ui/toolkit/BroskLookAndFeel.h"
 #include "ui/toolkit/InteractiveSlider.h"
 
@@ -107,12 +108,5 @@ BENCHMARK (BM_PaintFader)->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);
 
 int main (int argc, char** argv)
 {
-    juce::ScopedJuceInitialiser_GUI juce;
-    benchmark::Initialize (&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments (argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    juce::DeletedAtShutdown::deleteAll();
-    return 0;
+    return runGuiBenchmarks (argc, argv);
 }

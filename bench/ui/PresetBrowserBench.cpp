@@ -2,6 +2,7 @@
 #include "editor/presets/PresetListDetail.h"
 #include "editor/presets/PresetMenuDetail.h"
 #include "state/PresetStore.h"
+#include "ui/GuiBenchmarkMain.h"
 
 #include <benchmark/benchmark.h>
 
@@ -99,17 +100,5 @@ BENCHMARK (BM_OpenPresetCallout)->Unit (benchmark::kMillisecond);
 
 int main (int argc, char** argv)
 {
-    const auto home = juce::File::createTempFile ("zorvath-bench-home");
-    home.createDirectory();
-    ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
-
-    juce::ScopedJuceInitialiser_GUI juce;
-    benchmark::Initialize (&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments (argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    juce::DeletedAtShutdown::deleteAll();
-    home.deleteRecursively();
-    return 0;
+    return runGuiBenchmarks (argc, argv);
 }

@@ -1,4 +1,5 @@
 #include "engine/ZorvathAudioProcessor.h"
+#include "ui/GuiBenchmarkMain.h"
 #include "ui/toolkit/BarButton.h"
 #include "ui/toolkit/EmbeddedTypefaces.h"
 #include "ui/toolkit/InfoPanel.h"
@@ -116,20 +117,5 @@ BENCHMARK (shadowRenderOnMiss)->Unit (benchmark::kMicrosecond);
 
 int main (int argc, char** argv)
 {
-    // The processor installs factory presets under HOME: keep them out of the real one.
-    char home[] = "/tmp/zorvath-bench-home-XXXXXX";
-    if (::mkdtemp (home) != nullptr)
-        ::setenv ("HOME", home, 1);
-
-    {
-        juce::ScopedJuceInitialiser_GUI juce;
-        benchmark::Initialize (&argc, argv);
-        if (benchmark::ReportUnrecognizedArguments (argc, argv))
-            return 1;
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
-        processorForMeters.reset();
-    }
-    juce::File (home).deleteRecursively();
-    return 0;
+    return runGuiBenchmarks (argc, argv, [] { processorForMeters.reset(); });
 }
