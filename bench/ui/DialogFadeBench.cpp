@@ -1,6 +1,7 @@
 #include "editor/ZavezuvEditor.h"
 #include "editor/ZorvathAudioProcessorEditor.h"
 #include "ui/GuiBenchmarkMain.h"
+#include "ui/StoredInterfaceSize.h"
 #include "ui/dialogs/Factory.h"
 
 #include <benchmark/benchmark.h>
@@ -12,20 +13,6 @@
 // drawn again every frame. Argument: the interface size in per cent. Target: under 16 ms.
 namespace
 {
-// The interface size the next window opens at, as the size menu stores it.
-void storeInterfacePercent (int percent)
-{
-    const auto file = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
-                          .getChildFile ("Tovrin")
-                          .getChildFile ("Zavezuv-Zorvath.settings");
-    file.getParentDirectory().createDirectory();
-    juce::PropertiesFile::Options options;
-    options.storageFormat = juce::PropertiesFile::storeAsXML;
-    juce::PropertiesFile settings (file, options);
-    settings.setValue ("percent", percent);
-    settings.saveIfNeeded();
-}
-
 void BM_DialogFadeFrame (benchmark::State& state)
 {
     ZorvathAudioProcessor processor;

@@ -1,5 +1,6 @@
 #include "editor/ZorvathAudioProcessorEditor.h"
 #include "ui/GuiBenchmarkMain.h"
+#include "ui/StoredInterfaceSize.h"
 
 #include <BinaryData.h>
 #include <benchmark/benchmark.h>
@@ -18,20 +19,6 @@ float scaleFor (const benchmark::State& state)
 juce::Image paintWhole (juce::Component& window, float scale)
 {
     return window.createComponentSnapshot (window.getLocalBounds(), true, scale);
-}
-
-// The interface size the next window opens at, as the size menu stores it.
-void storeInterfacePercent (int percent)
-{
-    const auto file = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
-                          .getChildFile ("Tovrin")
-                          .getChildFile ("Zavezuv-Zorvath.settings");
-    file.getParentDirectory().createDirectory();
-    juce::PropertiesFile::Options options;
-    options.storageFormat = juce::PropertiesFile::storeAsXML;
-    juce::PropertiesFile settings (file, options);
-    settings.setValue ("percent", percent);
-    settings.saveIfNeeded();
 }
 
 // What the host does when the user opens the window: the scalable wrapper with the editor
