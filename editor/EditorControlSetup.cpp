@@ -23,28 +23,27 @@ static void tagUnderAax (juce::Component& control, juce::AudioProcessorValueTree
         tagAutomationParameter (control, state, parameterId);
 }
 
-void attachKnobToParameter (std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>& out,
-                            juce::AudioProcessorValueTreeState& state, const juce::String& parameterId,
-                            InteractiveSlider& knob)
+void attachKnobToParameter (std::unique_ptr<PolledSliderAttachment>& out, juce::AudioProcessorValueTreeState& state,
+                            const juce::String& parameterId, InteractiveSlider& knob)
 {
     attachFaderToParameter (out, state, parameterId, knob);
 }
 
-void attachFaderToParameter (std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>& out,
-                             juce::AudioProcessorValueTreeState& state, const juce::String& parameterId,
-                             juce::Slider& fader)
+void attachFaderToParameter (std::unique_ptr<PolledSliderAttachment>& out, juce::AudioProcessorValueTreeState& state,
+                             const juce::String& parameterId, juce::Slider& fader)
 {
-    out = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (state, parameterId, fader);
+    if (auto* parameter = state.getParameter (parameterId))
+        out = std::make_unique<PolledSliderAttachment> (*parameter, fader);
+    else
+        out.reset();
     tagUnderAax (fader, state, parameterId);
 }
 
-void attachButtonToParameter (std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment>& out,
-                              juce::AudioProcessorValueTreeState& state, const juce::String& parameterId,
-                              juce::Button& button)
+void attachButtonToParameter (std::unique_ptr<PolledButtonAttachment>& out, juce::AudioProcessorValueTreeState& state,
+                              const juce::String& parameterId, juce::Button& button)
 {
-    if (state.getParameter (parameterId) != nullptr)
-        out = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (state, parameterId,
-                                                                                      button);
+    if (auto* parameter = state.getParameter (parameterId))
+        out = std::make_unique<PolledButtonAttachment> (*parameter, button);
     else
         out.reset();
     tagUnderAax (button, state, parameterId);
@@ -331,6 +330,20 @@ void ZorvathAudioProcessorEditor::setupDeveloperKnobs()
     setupDeveloperCaption (tuningHpCaption, "HP X");
     setupDeveloperCaption (tuningLpCaption, "LP X");
     setupDeveloperCaption (tuningBiasCaption, "BIAS");
+}
+
+void ZorvathAudioProcessorEditor::moveControlsToTheirParameters()
+{
+    if (beingDestroyed.load())
+        return;
+
+    for (auto& attachment : sliderAttachments)
+        if (attachment != nullptr)
+            attachment->followParameter();
+    for (auto* attachment : {bypassAttachment.get(), trafoAttachment.get(), polarityAttachment.get()})
+        if (attachment != nullptr)
+            attachment->followParameter();
+    phaseDelayControl.sourceChanged();
 }
 
 juce::RangedAudioParameter* ZorvathAudioProcessorEditor::findParameter (const juce::String& id) const

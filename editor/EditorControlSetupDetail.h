@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/PolledParameterAttachment.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <memory>
@@ -16,16 +18,14 @@ inline constexpr float maximumPhaseDelayMs = 6.0f;
 void tagAutomationParameter (juce::Component& control, juce::AudioProcessorValueTreeState& state,
                              const juce::String& parameterId);
 
-void attachKnobToParameter (std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>& out,
-                            juce::AudioProcessorValueTreeState& state, const juce::String& parameterId,
-                            InteractiveSlider& knob);
-void attachFaderToParameter (std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>& out,
-                             juce::AudioProcessorValueTreeState& state, const juce::String& parameterId,
-                             juce::Slider& fader);
-// Leaves the button unbound when no parameter has that id.
-void attachButtonToParameter (std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment>& out,
-                              juce::AudioProcessorValueTreeState& state, const juce::String& parameterId,
-                              juce::Button& button);
+// The controls follow their parameters through the editor's poller (PolledParameterAttachment).
+// A knob or fader whose id names no parameter stays unbound, as does such a button.
+void attachKnobToParameter (std::unique_ptr<PolledSliderAttachment>& out, juce::AudioProcessorValueTreeState& state,
+                            const juce::String& parameterId, InteractiveSlider& knob);
+void attachFaderToParameter (std::unique_ptr<PolledSliderAttachment>& out, juce::AudioProcessorValueTreeState& state,
+                             const juce::String& parameterId, juce::Slider& fader);
+void attachButtonToParameter (std::unique_ptr<PolledButtonAttachment>& out, juce::AudioProcessorValueTreeState& state,
+                              const juce::String& parameterId, juce::Button& button);
 
 // The fader read-out: the value rounded to a whole percent (halves to the even neighbour).
 juce::String formatDriveText (double value);

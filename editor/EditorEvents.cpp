@@ -214,6 +214,16 @@ void ZorvathAudioProcessorEditor::raiseChangeNotice() noexcept
 
 void ZorvathAudioProcessorEditor::parameterChanged (const juce::String& parameterID, float newValue)
 {
+    // The controls have no listeners of their own. A change made on the message thread moves
+    // them at once; from any other thread the poller moves them at its next tick.
+    if (juce::Thread::getCurrentThreadId() == messageThreadId)
+        moveControlsToTheirParameters();
+    else
+    {
+        controlsUpdatePending.store (true);
+        rtAsync.request();
+    }
+
     if (parameterID == ParameterIds::bypassOn)
     {
         pendingBypassOn.store (newValue > 0.5f);
@@ -258,6 +268,9 @@ void ZorvathAudioProcessorEditor::handleAsyncUpdate()
 {
     if (beingDestroyed.load())
         return;
+
+    if (controlsUpdatePending.exchange (false))
+        moveControlsToTheirParameters();
 
     if (bypassUpdatePending.exchange (false))
     {

@@ -120,6 +120,8 @@ ZorvathAudioProcessorEditor::ZorvathAudioProcessorEditor (ZorvathAudioProcessor&
     ensureSlotSynced (1);
 
     registerParameterListeners();
+    // A change made on another thread before the listeners were in place has no notice coming.
+    moveControlsToTheirParameters();
 
     // Keys typed into the plug-in window reach the key listener only when the editor has focus.
     setWantsKeyboardFocus (true);

@@ -3,6 +3,7 @@
 #include "editor/AaxAutomationEditor.h"
 #include "editor/DefaultLookScope.h"
 #include "editor/InfoPanelToggleHitbox.h"
+#include "editor/PolledParameterAttachment.h"
 #include "editor/ShortcutSubscription.h"
 #include "editor/presets/PresetEntry.h"
 #include "engine/MessageThreadPoller.h"
@@ -170,8 +171,12 @@ public:
         numSliderAttachments
     };
 
-    using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;
-    using ButtonAttachment = juce::AudioProcessorValueTreeState::ButtonAttachment;
+    using SliderAttachment = PolledSliderAttachment;
+    using ButtonAttachment = PolledButtonAttachment;
+
+    // Moves every bound knob, fader and toggle whose parameter changed since it last looked.
+    // Message thread: the poller runs it after changes made on other threads.
+    void moveControlsToTheirParameters();
 
     struct StringHash
     {
@@ -201,6 +206,10 @@ public:
     std::atomic<bool> toggleLooksUpdatePending{false};
     std::atomic<bool> clipModeUpdatePending{false};
     std::atomic<bool> pendingBypassOn{false};
+    std::atomic<bool> controlsUpdatePending{false};
+    // The editor is made on the message thread. Asking JUCE which thread that is takes a lock,
+    // which parameterChanged must not do on the audio thread.
+    const juce::Thread::ThreadID messageThreadId = juce::Thread::getCurrentThreadId();
     std::vector<juce::Component::SafePointer<juce::Component>> modalHosts;
     int modalHostCount = 0;
     juce::Component::SafePointer<juce::Component> topModalHost;

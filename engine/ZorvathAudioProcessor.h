@@ -93,6 +93,11 @@ public:
 
     std::array<std::atomic<float>, 2> peakLevelDb{silenceDb, silenceDb};
     std::atomic<int> meterUpdateCount{0};
+    // The LED meter stops its timer while it shows silence and arms meterWakeArmed; the first
+    // block with a level above silence disarms it and, through rtAsync, wakes the meters.
+    std::atomic<bool> meterWakeArmed{false};
+    std::atomic<bool> meterWakePending{false};
+    juce::ChangeBroadcaster meterWake; // message thread: sent synchronously by handleAsyncUpdate
 
     // Developer panel: not saved, every instance starts from these values.
     std::atomic<bool> v3Enabled{false};

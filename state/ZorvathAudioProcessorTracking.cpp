@@ -101,4 +101,7 @@ void ZorvathAudioProcessor::handleAsyncUpdate()
     // However many notices were raised since the last tick, the editor gets one message.
     if (changeNoticePending.exchange (false))
         sendChangeMessage();
+
+    if (meterWakePending.exchange (false))
+        meterWake.sendSynchronousChangeMessage();
 }

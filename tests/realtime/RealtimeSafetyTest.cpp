@@ -1,164 +1,17 @@
+#include "AudioThreadCounters.h"
 #include "engine/ZorvathAudioProcessor.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <dlfcn.h>
-#include <new>
-#include <pthread.h>
-
-// This program replaces the global allocation functions and the mutex entry points, so that
-// everything the audio thread does inside processBlock can be counted.
-namespace
-{
-thread_local bool watching = false;
-std::atomic<int> allocations { 0 };
-std::atomic<int> locks { 0 };
-
-void noteAllocation() noexcept
-{
-    if (watching)
-        allocations.fetch_add (1);
-}
-
-void noteLock() noexcept
-{
-    if (watching)
-        locks.fetch_add (1);
-}
-} // namespace
-
-extern "C"
-{
-    void* __libc_malloc (size_t);
-    void* __libc_calloc (size_t, size_t);
-    void* __libc_realloc (void*, size_t);
-    void* __libc_memalign (size_t, size_t);
-
-    void* malloc (size_t size)
-    {
-        noteAllocation();
-        return __libc_malloc (size);
-    }
-
-    void* calloc (size_t count, size_t size)
-    {
-        noteAllocation();
-        return __libc_calloc (count, size);
-    }
-
-    void* realloc (void* pointer, size_t size)
-    {
-        noteAllocation();
-        return __libc_realloc (pointer, size);
-    }
-
-    int pthread_mutex_lock (pthread_mutex_t* mutex)
-    {
-        noteLock();
-        static const auto next = reinterpret_cast<int (*) (pthread_mutex_t*)> (dlsym (RTLD_NEXT, "pthread_mutex_lock"));
-        return next (mutex);
-    }
-
-    int pthread_mutex_trylock (pthread_mutex_t* mutex)
-    {
-        noteLock();
-        static const auto next =
-            reinterpret_cast<int (*) (pthread_mutex_t*)> (dlsym (RTLD_NEXT, "pthread_mutex_trylock"));
-        return next (mutex);
-    }
-}
+#include <chrono>
+#include <mutex>
+#include <thread>
+#include <unistd.h>
 
 namespace
 {
-void* allocate (std::size_t size)
-{
-    noteAllocation();
-    if (void* p = __libc_malloc (size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-
-void* allocateAligned (std::size_t size, std::align_val_t alignment)
-{
-    noteAllocation();
-    if (void* p = __libc_memalign (static_cast<std::size_t> (alignment), size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-} // namespace
-
-void* operator new (std::size_t size)
-{
-    return allocate (size);
-}
-void* operator new[] (std::size_t size)
-{
-    return allocate (size);
-}
-void* operator new (std::size_t size, const std::nothrow_t&) noexcept
-{
-    noteAllocation();
-    return __libc_malloc (size == 0 ? 1 : size);
-}
-void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept
-{
-    noteAllocation();
-    return __libc_malloc (size == 0 ? 1 : size);
-}
-void* operator new (std::size_t size, std::align_val_t alignment)
-{
-    return allocateAligned (size, alignment);
-}
-void* operator new[] (std::size_t size, std::align_val_t alignment)
-{
-    return allocateAligned (size, alignment);
-}
-void operator delete (void* p) noexcept
-{
-    free (p);
-}
-void operator delete[] (void* p) noexcept
-{
-    free (p);
-}
-void operator delete (void* p, std::size_t) noexcept
-{
-    free (p);
-}
-void operator delete[] (void* p, std::size_t) noexcept
-{
-    free (p);
-}
-void operator delete (void* p, std::align_val_t) noexcept
-{
-    free (p);
-}
-void operator delete[] (void* p, std::align_val_t) noexcept
-{
-    free (p);
-}
-void operator delete (void* p, std::size_t, std::align_val_t) noexcept
-{
-    free (p);
-}
-void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept
-{
-    free (p);
-}
-
-namespace
-{
-struct Watch
-{
-    Watch()
-    {
-        allocations = 0;
-        locks = 0;
-        watching = true;
-    }
-    ~Watch() { watching = false; }
-};
+using AudioThreadCounters::Scope;
 
 void set (ZorvathAudioProcessor& processor, const char* id, float plainValue)
 {
@@ -166,23 +19,52 @@ void set (ZorvathAudioProcessor& processor, const char* id, float plainValue)
     parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
 }
 
-// Without this the test below could pass with hooks that see nothing.
-TEST (RealtimeSafetyTest, HooksSeeAllocationsAndLocks)
+// Without this the tests below could pass with hooks that see nothing.
+TEST (RealtimeSafetyTest, HooksSeeAllocationsLocksWaitsAndWrites)
 {
-    int seenAllocations = 0;
-    int seenLocks = 0;
+    std::mutex contended;
+    std::atomic<bool> heldElsewhere{false};
+    std::thread holder (
+        [&]
+        {
+            const std::lock_guard<std::mutex> held (contended);
+            heldElsewhere = true;
+            std::this_thread::sleep_for (std::chrono::milliseconds (50));
+        });
+    while (!heldElsewhere)
+        std::this_thread::yield();
+
+    AudioThreadCounters::Counts seen;
     {
-        Watch watch;
+        Scope scope;
         // Called directly: a compiler may drop a new-expression whose result goes unused.
         void* p = ::operator new (sizeof (int));
         ::operator delete (p);
-        juce::CriticalSection lock;
-        const juce::ScopedLock held (lock);
-        seenAllocations = allocations.load();
-        seenLocks = locks.load();
+        {
+            juce::CriticalSection lock;
+            const juce::ScopedLock held (lock);
+        }
+        {
+            const std::lock_guard<std::mutex> waited (contended); // held by the other thread for 50 ms
+        }
+        juce::WaitableEvent event;
+        event.wait (1);
+        int pipeEnds[2];
+        if (::pipe (pipeEnds) == 0)
+        {
+            const char byte = 1;
+            (void)!::write (pipeEnds[1], &byte, 1);
+            ::close (pipeEnds[0]);
+            ::close (pipeEnds[1]);
+        }
+        seen = scope.counted();
     }
-    EXPECT_GE (seenAllocations, 1);
-    EXPECT_GE (seenLocks, 1);
+    holder.join();
+
+    EXPECT_GE (seen.allocations, 1);
+    EXPECT_GE (seen.locks, 2);
+    EXPECT_GE (seen.futexWaits, 2) << "the contended lock and the event's timed wait";
+    EXPECT_EQ (seen.writes, 1);
 }
 
 TEST (RealtimeSafetyTest, ProcessBlockNeitherAllocatesNorLocks)
@@ -194,8 +76,7 @@ TEST (RealtimeSafetyTest, ProcessBlockNeitherAllocatesNorLocks)
     juce::AudioBuffer<float> stereo (2, 512), mono (1, 512), oversized (2, 40000);
     juce::MidiBuffer midi;
     juce::Random random (5);
-    int totalAllocations = 0;
-    int totalLocks = 0;
+    AudioThreadCounters::Counts total;
 
     for (int block = 0; block < 300; ++block)
     {
@@ -223,15 +104,20 @@ TEST (RealtimeSafetyTest, ProcessBlockNeitherAllocatesNorLocks)
                 buffer.setSample (ch, i, random.nextFloat() - 0.5f);
 
         {
-            Watch watch;
+            Scope scope;
             processor.processBlock (buffer, midi);
-            totalAllocations += allocations.load();
-            totalLocks += locks.load();
+            const auto counted = scope.counted();
+            total.allocations += counted.allocations;
+            total.locks += counted.locks;
+            total.futexWaits += counted.futexWaits;
+            total.writes += counted.writes;
         }
     }
 
-    EXPECT_EQ (totalAllocations, 0);
-    EXPECT_EQ (totalLocks, 0);
+    EXPECT_EQ (total.allocations, 0);
+    EXPECT_EQ (total.locks, 0);
+    EXPECT_EQ (total.futexWaits, 0);
+    EXPECT_EQ (total.writes, 0);
     EXPECT_EQ (processor.meterUpdateCount.load(), 300 + 6 * 1); // oversized blocks run as two passes
 }
 } // namespace

@@ -3,6 +3,8 @@
 #include "engine/ZorvathAudioProcessor.h"
 #include "ui/toolkit/Palette.h"
 
+#include <algorithm>
+
 const juce::Colour LEDBar::unlitColour = juce::Colour (0xFF4C4C4C).withAlpha ((juce::uint8)0xE6);
 
 namespace
@@ -25,11 +27,13 @@ LEDBar::LEDBar (ZorvathAudioProcessor& processorToMeter)
     : processor (processorToMeter), lowColour (Palette::textGrey), midColour (Palette::accentPurple),
       lastMeterCount (processorToMeter.meterUpdateCount.load())
 {
+    processor.meterWake.addChangeListener (this);
 }
 
 LEDBar::~LEDBar()
 {
     stopTimer();
+    processor.meterWake.removeChangeListener (this);
 }
 
 void LEDBar::resized()
@@ -70,6 +74,10 @@ juce::Rectangle<float> LEDBar::getLedBounds (int column, int led) const noexcept
 
 void LEDBar::timerCallback()
 {
+    // A tick, from the timer or from anyone else, means the meter is awake. The processor's
+    // wake flag stays armed: another meter on the same processor may still be asleep.
+    asleep = false;
+
     auto left = finiteOrSilence (processor.peakLevelDb[0].load (std::memory_order_relaxed));
     auto right = processor.getTotalNumOutputChannels() < 2
                      ? left
@@ -94,6 +102,44 @@ void LEDBar::timerCallback()
     const bool rightChanged = updateColumn (brightnessRight, levelRightDb);
     if (leftChanged || rightChanged)
         repaint();
+
+    if (isTimerRunning() && showsSilence())
+        fallAsleep();
+}
+
+bool LEDBar::showsSilence() const noexcept
+{
+    const auto dark = [] (const Column& column)
+    { return std::all_of (column.begin(), column.end(), [] (float b) { return b == 0.0f; }); };
+    return levelLeftDb <= silenceDb && levelRightDb <= silenceDb && dark (brightnessLeft) && dark (brightnessRight);
+}
+
+bool LEDBar::signalArrivedSinceLastTick() const noexcept
+{
+    const auto stereo = processor.getTotalNumOutputChannels() > 1;
+    return processor.meterUpdateCount.load() != lastMeterCount &&
+           (processor.peakLevelDb[0].load() > silenceDb || (stereo && processor.peakLevelDb[1].load() > silenceDb));
+}
+
+// Silent and dark, with silent blocks or none coming in, every further tick would change nothing.
+void LEDBar::fallAsleep()
+{
+    stopTimer();
+    asleep = true;
+    processor.meterWakeArmed.store (true);
+
+    // A block that came in after this tick looked would find the meter not yet armed.
+    if (signalArrivedSinceLastTick())
+        changeListenerCallback (&processor.meterWake);
+}
+
+void LEDBar::changeListenerCallback (juce::ChangeBroadcaster*)
+{
+    if (!asleep)
+        return;
+
+    asleep = false;
+    startTimer (tickMs);
 }
 
 float LEDBar::targetBrightness (int led, float levelDb) const noexcept

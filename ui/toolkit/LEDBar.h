@@ -10,11 +10,14 @@ class ZorvathAudioProcessor;
 // Each tick it reads the processor's peak levels, holds them with a fixed decay, turns them into
 // a target brightness per LED (a soft knee between neighbouring thresholds) and eases every LED
 // towards its target. It repaints only when an LED moved visibly, so a steady or silent signal
-// costs no painting. The owner starts the timer (16 ms).
-class LEDBar : public juce::Component, public juce::Timer
+// costs no painting. The owner starts the timer (16 ms). Once every LED is dark and the held
+// levels have reached silence, a tick can change nothing until a signal arrives: the meter then
+// stops its timer and the processor's next block with a signal wakes it.
+class LEDBar : public juce::Component, public juce::Timer, private juce::ChangeListener
 {
 public:
     static constexpr int numLeds = 9;
+    static constexpr int tickMs = 16;
     using Column = std::array<float, numLeds>;
 
     explicit LEDBar (ZorvathAudioProcessor& processorToMeter);
@@ -49,7 +52,15 @@ public:
     // The brightness one LED aims for at a held level, before easing.
     float targetBrightness (int led, float levelDb) const noexcept;
 
+    // The timer stopped itself at silence and waits for the processor to report a signal.
+    bool isAsleep() const noexcept { return asleep; }
+
 private:
+    void changeListenerCallback (juce::ChangeBroadcaster*) override;
+    bool showsSilence() const noexcept;
+    bool signalArrivedSinceLastTick() const noexcept;
+    void fallAsleep();
+
     bool updateColumn (Column& brightness, float levelDb);
     void layoutLeds();
     juce::Colour litColour (int led) const noexcept;
@@ -60,6 +71,7 @@ private:
     int lastMeterCount = 0;
     int staleTicks = 0;
     float levelLeftDb = silenceDb, levelRightDb = silenceDb;
+    bool asleep = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LEDBar)
 };

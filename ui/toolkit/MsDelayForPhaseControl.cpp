@@ -64,6 +64,36 @@ void MsDelayForPhaseControl::refreshFromSource()
     repaint();
 }
 
+void MsDelayForPhaseControl::sourceChanged()
+{
+    if (!getDelayMs || std::abs (quantise (getDelayMs()) - currentMs) <= automationTolerance)
+        return;
+
+    pollPending = true;
+    if (dragging || wheelActive)
+        return; // the end of the gesture polls
+
+    if (!isShowing())
+    {
+        // Nobody sees it: no need to tick for it.
+        currentMs = quantise (getDelayMs());
+        pollPending = false;
+        return;
+    }
+    keepTicking();
+}
+
+void MsDelayForPhaseControl::keepTicking()
+{
+    if (!isTimerRunning())
+        startTimer (tickMs);
+}
+
+bool MsDelayForPhaseControl::hasWorkForTimer() const noexcept
+{
+    return hoverAnimating || wheelActive || (pollPending && !dragging && getDelayMs != nullptr);
+}
+
 //==============================================================================
 void MsDelayForPhaseControl::startHoverFade (float target)
 {
@@ -71,6 +101,7 @@ void MsDelayForPhaseControl::startHoverFade (float target)
     hoverTo = target;
     hoverStartMs = clock();
     hoverAnimating = true;
+    keepTicking();
 }
 
 void MsDelayForPhaseControl::mouseEnter (const juce::MouseEvent&)
@@ -156,6 +187,8 @@ void MsDelayForPhaseControl::mouseUp (const juce::MouseEvent&)
     if (endGesture)
         endGesture();
     repaint();
+    if (hasWorkForTimer())
+        keepTicking();
 }
 
 void MsDelayForPhaseControl::mouseDoubleClick (const juce::MouseEvent&)
@@ -180,6 +213,7 @@ void MsDelayForPhaseControl::mouseWheelMove (const juce::MouseEvent& e, const ju
         wheelExtent = e.mods.isShiftDown() ? fineDragPixels : dragPixels;
         if (beginGesture)
             beginGesture();
+        keepTicking(); // closes the gesture after the pause
     }
 
     lastWheelMs = clock();
@@ -196,6 +230,8 @@ bool MsDelayForPhaseControl::hitTest (int x, int y)
 void MsDelayForPhaseControl::timerCallback()
 {
     tick (clock());
+    if (!hasWorkForTimer())
+        stopTimer();
 }
 
 void MsDelayForPhaseControl::tick (juce::uint32 now)
@@ -219,6 +255,7 @@ void MsDelayForPhaseControl::tick (juce::uint32 now)
         return;
 
     lastPollMs = now;
+    pollPending = false;
     const auto polled = quantise (getDelayMs());
     if (std::abs (polled - currentMs) > automationTolerance)
     {

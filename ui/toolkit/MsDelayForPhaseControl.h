@@ -8,7 +8,8 @@
 // in 0.01 ms steps. It holds no parameter: the owner's four callbacks read and write the value
 // and open and close the host's change gesture. A vertical drag or the wheel changes the value,
 // a double-click or Alt-click resets it to 0, and a 16 ms timer fades the hover highlight,
-// closes wheel gestures after a pause and follows automation.
+// closes wheel gestures after a pause and follows automation. The timer runs only while it has
+// one of those to do: the owner calls sourceChanged() when the value may have moved.
 class MsDelayForPhaseControl : public juce::Component, public juce::Timer
 {
 public:
@@ -40,6 +41,10 @@ public:
     // Reads the value from getDelayMs and shows it.
     void refreshFromSource();
 
+    // The value behind getDelayMs may have changed (automation, a preset). A hidden control
+    // takes it at once; a shown one at its next poll, as the timer would have found it.
+    void sourceChanged();
+
     // The text shown, for example "1.25ms".
     juce::String getDisplayText() const;
 
@@ -61,6 +66,8 @@ private:
     void resetToZero();
     void applyValue (float ms);
     void closeWheelGesture();
+    void keepTicking();
+    bool hasWorkForTimer() const noexcept;
 
     float currentMs = 0.0f;
     bool dragging = false;
@@ -77,6 +84,7 @@ private:
     int dragPixels = 750;
     int fineDragPixels = 6000;
     juce::uint32 lastPollMs = 0;
+    bool pollPending = true; // the first tick shows the source's value
     Clock clock{[] { return juce::Time::getMillisecondCounter(); }};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MsDelayForPhaseControl)
