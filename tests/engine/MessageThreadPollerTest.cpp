@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -105,5 +108,54 @@ TEST (MessageThreadPollerTest, StoppingDropsAPendingRequestAndHoldsLaterOnes)
     poller.start (periodMs);
     pumpPeriods (8);
     EXPECT_EQ (runs, 1) << "a restarted poller serves what was requested after the stop";
+}
+} // namespace
+
+namespace
+{
+// The processor's and the editor's pollers are started at different moments; they must still
+// be served in the same wake-up of the message thread, not one wake-up each.
+TEST (MessageThreadPollerTest, PollersOfOnePeriodAreServedTogether)
+{
+    std::vector<double> firstRuns, secondRuns;
+    MessageThreadPoller* first = nullptr;
+    MessageThreadPoller* second = nullptr;
+    MessageThreadPoller firstPoller (
+        [&]
+        {
+            firstRuns.push_back (juce::Time::getMillisecondCounterHiRes());
+            first->request();
+        });
+    MessageThreadPoller secondPoller (
+        [&]
+        {
+            secondRuns.push_back (juce::Time::getMillisecondCounterHiRes());
+            second->request();
+        });
+    first = &firstPoller;
+    second = &secondPoller;
+
+    firstPoller.request();
+    firstPoller.start (periodMs);
+    pumpPeriods (1);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (7); // somewhere between two ticks
+    secondPoller.request();
+    secondPoller.start (periodMs);
+    pumpPeriods (12);
+
+    ASSERT_GE (secondRuns.size(), 5u);
+    for (const auto run : secondRuns)
+    {
+        const auto nearest = std::min_element (firstRuns.begin(), firstRuns.end(),
+                                               [run] (double a, double b)
+                                               { return std::abs (a - run) < std::abs (b - run); });
+        ASSERT_NE (nearest, firstRuns.end());
+        EXPECT_LT (std::abs (*nearest - run), 1.0) << "the second poller ran in a wake-up of its own";
+    }
+
+    secondPoller.stopAndClear();
+    const auto firstRunsBefore = firstRuns.size();
+    pumpPeriods (6);
+    EXPECT_GT (firstRuns.size(), firstRunsBefore) << "stopping one poller stopped the other";
 }
 } // namespace

@@ -204,3 +204,97 @@ TEST_F (LEDBarFixture, NoRepaintOnSteadyOrSilentSignal)
 
     meter.setCachedComponentImage (nullptr);
 }
+
+namespace
+{
+// The processor as a host drives it: real blocks through the whole chain, noise or silence.
+struct PlayingProcessor
+{
+    PlayingProcessor()
+    {
+        processor.setRateAndBufferSizeDetails (48000.0, 256);
+        processor.prepareToPlay (48000.0, 256);
+    }
+
+    void playBlock (float amplitude)
+    {
+        juce::AudioBuffer<float> buffer (2, 256);
+        juce::MidiBuffer midi;
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < buffer.getNumSamples(); ++i)
+                buffer.setSample (ch, i, amplitude * (random.nextFloat() - 0.5f));
+        processor.processBlock (buffer, midi);
+    }
+
+    ZorvathAudioProcessor processor;
+    juce::Random random{3};
+};
+
+bool pumpUntilTrue (const std::function<bool()>& condition, int timeoutMs = 3000)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32)timeoutMs;
+    while (!condition())
+    {
+        if (juce::Time::getMillisecondCounter() > end)
+            return false;
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+    }
+    return true;
+}
+} // namespace
+
+// A dark meter with no signal coming stops ticking; silent blocks keep it asleep, and the first
+// block with a signal wakes it through the processor's poller.
+TEST (LEDBarSleep, StopsWhenDarkAndSilentAndWakesOnTheNextSignal)
+{
+    PlayingProcessor playing;
+    LEDBar meter (playing.processor);
+    meter.setBounds (0, 0, 40, 170);
+    meter.startTimer (LEDBar::tickMs);
+
+    ASSERT_TRUE (pumpUntilTrue ([&] { return meter.isAsleep(); }));
+    EXPECT_FALSE (meter.isTimerRunning());
+
+    for (int i = 0; i < 10; ++i)
+        playing.playBlock (0.0f);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+    EXPECT_TRUE (meter.isAsleep()) << "silence is no signal";
+
+    playing.playBlock (1.0f);
+    ASSERT_TRUE (pumpUntilTrue ([&] { return meter.isTimerRunning(); }));
+    EXPECT_FALSE (meter.isAsleep());
+    EXPECT_TRUE (pumpUntilTrue ([&] { return meter.getBrightness (0)[0] > 0.0f; }));
+}
+
+// Sleep must cut only ticks that change nothing: the hold, the decay and the fade all run out
+// before the timer stops.
+TEST (LEDBarSleep, FallsAsleepOnlyAfterTheDecayAndTheFadeHaveRunOut)
+{
+    PlayingProcessor playing;
+    LEDBar meter (playing.processor);
+    meter.setBounds (0, 0, 40, 170);
+    meter.startTimer (LEDBar::tickMs);
+    for (int i = 0; i < 20; ++i)
+    {
+        playing.playBlock (1.0f);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (LEDBar::tickMs);
+    }
+    ASSERT_GT (meter.getBrightness (0)[4], 0.5f) << "the noise lit the meter";
+
+    bool sawDecayWhileAwake = false;
+    ASSERT_TRUE (pumpUntilTrue (
+        [&]
+        {
+            if (!meter.isAsleep() && meter.getHeldLevelDb (0) > LEDBar::silenceDb &&
+                meter.getHeldLevelDb (0) < -60.0f)
+                sawDecayWhileAwake = true;
+            return meter.isAsleep();
+        },
+        5000));
+    EXPECT_TRUE (sawDecayWhileAwake) << "the held level fell below the lowest LED while still ticking";
+    EXPECT_EQ (meter.getHeldLevelDb (0), LEDBar::silenceDb);
+    EXPECT_EQ (meter.getHeldLevelDb (1), LEDBar::silenceDb);
+    for (int column : {0, 1})
+        for (auto b : meter.getBrightness (column))
+            EXPECT_EQ (b, 0.0f);
+}

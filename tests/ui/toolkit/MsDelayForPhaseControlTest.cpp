@@ -369,6 +369,44 @@ TEST (MsDelayForPhaseControlTimer, TheMessageLoopDrivesTheTimer)
     EXPECT_TRUE (pumpUntil ([&] { return control.getShownMs() == MsDelayForPhaseControl::quantise (3.3f); }));
 }
 
+// The timer runs only while there is something to animate, close or pick up: an idle box in a
+// closed panel costs no ticks.
+TEST (MsDelayForPhaseControlTimer, TicksOnlyWhileItHasSomethingToDo)
+{
+    MsDelayForPhaseControl control;
+    control.setSize (80, 30);
+    float source = 1.5f;
+    int gesturesEnded = 0;
+    control.getDelayMs = [&] { return source; };
+    control.setDelayMs = [&] (float ms) { source = ms; };
+    control.endGesture = [&] { ++gesturesEnded; };
+
+    ASSERT_TRUE (pumpUntil ([&] { return !control.isTimerRunning(); }));
+    EXPECT_FLOAT_EQ (control.getShownMs(), 1.5f) << "the first tick picked up the value";
+
+    // Hidden: a changed source is taken at once, without a tick.
+    source = 2.25f;
+    control.sourceChanged();
+    EXPECT_FLOAT_EQ (control.getShownMs(), 2.25f);
+    EXPECT_FALSE (control.isTimerRunning());
+    control.sourceChanged(); // unchanged
+    EXPECT_FALSE (control.isTimerRunning());
+
+    // A hover fade ticks until it ends.
+    const juce::Point<float> centre{40.0f, 15.0f};
+    control.mouseEnter (mouseEvent (control, centre, {}, centre));
+    EXPECT_TRUE (control.isTimerRunning());
+    ASSERT_TRUE (pumpUntil ([&] { return !control.isTimerRunning(); }));
+    EXPECT_EQ (control.getHoverLevel(), 1.0f);
+
+    // An open wheel gesture ticks until the pause closes it.
+    control.mouseWheelMove (mouseEvent (control, centre, {}, centre), wheel (0.0f, wheelNotch));
+    EXPECT_TRUE (control.isTimerRunning());
+    ASSERT_TRUE (pumpUntil ([&] { return !control.isTimerRunning(); }));
+    EXPECT_EQ (gesturesEnded, 1);
+    EXPECT_FALSE (control.isWheelGestureOpen());
+}
+
 //==============================================================================
 struct FillCase
 {
