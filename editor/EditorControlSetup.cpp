@@ -23,14 +23,16 @@ static void tagUnderAax (juce::Component& control, juce::AudioProcessorValueTree
         tagAutomationParameter (control, state, parameterId);
 }
 
-void attachKnobToParameter (std::unique_ptr<PolledSliderAttachment>& out, juce::AudioProcessorValueTreeState& state,
-                            const juce::String& parameterId, InteractiveSlider& knob)
+void attachKnobToParameter (std::unique_ptr<PolledSliderAttachment>& out,
+                            juce::AudioProcessorValueTreeState& state, const juce::String& parameterId,
+                            InteractiveSlider& knob)
 {
     attachFaderToParameter (out, state, parameterId, knob);
 }
 
-void attachFaderToParameter (std::unique_ptr<PolledSliderAttachment>& out, juce::AudioProcessorValueTreeState& state,
-                             const juce::String& parameterId, juce::Slider& fader)
+void attachFaderToParameter (std::unique_ptr<PolledSliderAttachment>& out,
+                             juce::AudioProcessorValueTreeState& state, const juce::String& parameterId,
+                             juce::Slider& fader)
 {
     if (auto* parameter = state.getParameter (parameterId))
         out = std::make_unique<PolledSliderAttachment> (*parameter, fader);
@@ -39,8 +41,9 @@ void attachFaderToParameter (std::unique_ptr<PolledSliderAttachment>& out, juce:
     tagUnderAax (fader, state, parameterId);
 }
 
-void attachButtonToParameter (std::unique_ptr<PolledButtonAttachment>& out, juce::AudioProcessorValueTreeState& state,
-                              const juce::String& parameterId, juce::Button& button)
+void attachButtonToParameter (std::unique_ptr<PolledButtonAttachment>& out,
+                              juce::AudioProcessorValueTreeState& state, const juce::String& parameterId,
+                              juce::Button& button)
 {
     if (auto* parameter = state.getParameter (parameterId))
         out = std::make_unique<PolledButtonAttachment> (*parameter, button);

@@ -20,12 +20,15 @@ void tagAutomationParameter (juce::Component& control, juce::AudioProcessorValue
 
 // The controls follow their parameters through the editor's poller (PolledParameterAttachment).
 // A knob or fader whose id names no parameter stays unbound, as does such a button.
-void attachKnobToParameter (std::unique_ptr<PolledSliderAttachment>& out, juce::AudioProcessorValueTreeState& state,
-                            const juce::String& parameterId, InteractiveSlider& knob);
-void attachFaderToParameter (std::unique_ptr<PolledSliderAttachment>& out, juce::AudioProcessorValueTreeState& state,
-                             const juce::String& parameterId, juce::Slider& fader);
-void attachButtonToParameter (std::unique_ptr<PolledButtonAttachment>& out, juce::AudioProcessorValueTreeState& state,
-                              const juce::String& parameterId, juce::Button& button);
+void attachKnobToParameter (std::unique_ptr<PolledSliderAttachment>& out,
+                            juce::AudioProcessorValueTreeState& state, const juce::String& parameterId,
+                            InteractiveSlider& knob);
+void attachFaderToParameter (std::unique_ptr<PolledSliderAttachment>& out,
+                             juce::AudioProcessorValueTreeState& state, const juce::String& parameterId,
+                             juce::Slider& fader);
+void attachButtonToParameter (std::unique_ptr<PolledButtonAttachment>& out,
+                              juce::AudioProcessorValueTreeState& state, const juce::String& parameterId,
+                              juce::Button& button);
 
 // The fader read-out: the value rounded to a whole percent (halves to the even neighbour).
 juce::String formatDriveText (double value);

@@ -72,7 +72,8 @@ PolledSliderAttachment::PolledSliderAttachment (juce::RangedAudioParameter& para
     auto& p = parameterToFollow;
     slider.valueFromTextFunction = [&p] (const juce::String& text)
     { return (double)p.convertFrom0to1 (p.getValueForText (text)); };
-    slider.textFromValueFunction = [&p] (double value) { return p.getText (p.convertTo0to1 ((float)value), 0); };
+    slider.textFromValueFunction = [&p] (double value)
+    { return p.getText (p.convertTo0to1 ((float)value), 0); };
     // Double-click, and Alt-click (JUCE's default modifier for it), return to the default.
     slider.setDoubleClickReturnValue (true, p.convertFrom0to1 (p.getDefaultValue()));
 

@@ -21,7 +21,8 @@ TEST_F (EditorFixture, PhaseDelayBoxFollowsAutomationWithoutTicking)
     auto& delay = parameter (ParameterIds::msDelayForPhase);
     std::thread ([&] { delay.setValueNotifyingHost (delay.convertTo0to1 (3.5f)); }).join();
 
-    EXPECT_TRUE (pumpUntil ([this] { return std::abs (editor->phaseDelayControl.getShownMs() - 3.5f) < 0.006f; }));
+    EXPECT_TRUE (
+        pumpUntil ([this] { return std::abs (editor->phaseDelayControl.getShownMs() - 3.5f) < 0.006f; }));
     EXPECT_FALSE (editor->phaseDelayControl.isTimerRunning()) << "the settings panel is closed";
 }
 } // namespace

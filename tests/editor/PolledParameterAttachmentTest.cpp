@@ -94,9 +94,13 @@ void turnWheel (juce::Slider& slider, float notches)
 
 const SliderCase sliderCases[] = {
     {"KnobDragUp", ParameterIds::bassFrequency, ControlKind::knob,
-     [] (juce::Slider& s) { drag (s, centre, {0.0f, -37.0f}); }},
+     [] (juce::Slider& s) {
+         drag (s, centre, {0.0f, -37.0f});
+     }},
     {"KnobFineDrag", ParameterIds::mainDriveQ, ControlKind::knob,
-     [] (juce::Slider& s) { drag (s, centre, {0.0f, -23.0f}, juce::ModifierKeys::shiftModifier); }},
+     [] (juce::Slider& s) {
+         drag (s, centre, {0.0f, -23.0f}, juce::ModifierKeys::shiftModifier);
+     }},
     {"KnobDoubleClick", ParameterIds::bassFrequency, ControlKind::knob,
      [] (juce::Slider& s)
      {
@@ -119,7 +123,9 @@ const SliderCase sliderCases[] = {
          turnWheel (s, -3.0f);
      }},
     {"FaderDrag", ParameterIds::bassDrive, ControlKind::fader,
-     [] (juce::Slider& s) { drag (s, centre, {61.0f, 0.0f}); }},
+     [] (juce::Slider& s) {
+         drag (s, centre, {61.0f, 0.0f});
+     }},
     {"FaderDoubleClick", ParameterIds::mainDriveSaturation, ControlKind::fader,
      [] (juce::Slider& s)
      {
@@ -153,9 +159,8 @@ TEST_P (SliderAttachmentAsJuce, TheHostHearsTheSameGesturesAndValues)
     const auto [juceHeard, juceValue] =
         play (withJuce, [] (juce::RangedAudioParameter& p, juce::Slider& s)
               { return std::make_unique<juce::SliderParameterAttachment> (p, s); });
-    const auto [oursHeard, oursValue] =
-        play (withOurs, [] (juce::RangedAudioParameter& p, juce::Slider& s)
-              { return std::make_unique<PolledSliderAttachment> (p, s); });
+    const auto [oursHeard, oursValue] = play (withOurs, [] (juce::RangedAudioParameter& p, juce::Slider& s)
+                                              { return std::make_unique<PolledSliderAttachment> (p, s); });
 
     ASSERT_FALSE (juceHeard.empty()) << "the interaction reached the parameter";
     EXPECT_EQ (oursHeard, juceHeard);
@@ -163,8 +168,8 @@ TEST_P (SliderAttachmentAsJuce, TheHostHearsTheSameGesturesAndValues)
     EXPECT_EQ (withOurs.parameter.getValue(), withJuce.parameter.getValue());
 }
 
-INSTANTIATE_TEST_SUITE_P (PolledParameterAttachment, SliderAttachmentAsJuce, ::testing::ValuesIn (sliderCases),
-                          CaseName());
+INSTANTIATE_TEST_SUITE_P (PolledParameterAttachment, SliderAttachmentAsJuce,
+                          ::testing::ValuesIn (sliderCases), CaseName());
 
 // The slider takes the parameter's range, steps, default and texts, as with JUCE's attachment.
 TEST (PolledParameterAttachment, SliderTakesTheParametersRangeTextsAndDefault)
@@ -185,10 +190,12 @@ TEST (PolledParameterAttachment, SliderTakesTheParametersRangeTextsAndDefault)
         EXPECT_TRUE (b.isDoubleClickReturnEnabled()) << id;
         for (const auto proportion : {0.0, 0.2, 0.5, 0.77, 1.0})
         {
-            EXPECT_EQ (b.proportionOfLengthToValue (proportion), a.proportionOfLengthToValue (proportion)) << id;
+            EXPECT_EQ (b.proportionOfLengthToValue (proportion), a.proportionOfLengthToValue (proportion))
+                << id;
             const auto value = a.proportionOfLengthToValue (proportion);
             EXPECT_EQ (b.getTextFromValue (value), a.getTextFromValue (value)) << id;
-            EXPECT_EQ (b.getValueFromText (a.getTextFromValue (value)), a.getValueFromText (a.getTextFromValue (value)))
+            EXPECT_EQ (b.getValueFromText (a.getTextFromValue (value)),
+                       a.getValueFromText (a.getTextFromValue (value)))
                 << id;
         }
     }
@@ -216,10 +223,12 @@ TEST_P (ButtonAttachmentAsJuce, SnapsAndClicksAsJuceDoes)
     ours.followParameter();
     EXPECT_EQ (withOurs.control.getToggleState(), withJuce.control.getToggleState());
 
-    for (auto* button : {static_cast<juce::Button*> (&withJuce.control), static_cast<juce::Button*> (&withOurs.control)})
+    for (auto* button :
+         {static_cast<juce::Button*> (&withJuce.control), static_cast<juce::Button*> (&withOurs.control)})
     {
         button->setToggleState (!button->getToggleState(), juce::sendNotificationSync);
-        button->setToggleState (button->getToggleState(), juce::sendNotificationSync); // no change: nothing sent
+        button->setToggleState (button->getToggleState(),
+                                juce::sendNotificationSync); // no change: nothing sent
     }
     EXPECT_EQ (withOurs.host.heard, withJuce.host.heard);
     EXPECT_EQ (withOurs.parameter.getValue(), withJuce.parameter.getValue());

@@ -146,9 +146,9 @@ TEST (MessageThreadPollerTest, PollersOfOnePeriodAreServedTogether)
     ASSERT_GE (secondRuns.size(), 5u);
     for (const auto run : secondRuns)
     {
-        const auto nearest = std::min_element (firstRuns.begin(), firstRuns.end(),
-                                               [run] (double a, double b)
-                                               { return std::abs (a - run) < std::abs (b - run); });
+        const auto nearest =
+            std::min_element (firstRuns.begin(), firstRuns.end(),
+                              [run] (double a, double b) { return std::abs (a - run) < std::abs (b - run); });
         ASSERT_NE (nearest, firstRuns.end());
         EXPECT_LT (std::abs (*nearest - run), 1.0) << "the second poller ran in a wake-up of its own";
     }

@@ -140,12 +140,14 @@ extern "C"
 
     int pthread_cond_wait (pthread_cond_t* condition, pthread_mutex_t* mutex)
     {
-        static const auto wait = nextCondition<int (*) (pthread_cond_t*, pthread_mutex_t*)> ("pthread_cond_wait");
+        static const auto wait =
+            nextCondition<int (*) (pthread_cond_t*, pthread_mutex_t*)> ("pthread_cond_wait");
         noteFutexWait();
         return wait (condition, mutex);
     }
 
-    int pthread_cond_timedwait (pthread_cond_t* condition, pthread_mutex_t* mutex, const struct timespec* until)
+    int pthread_cond_timedwait (pthread_cond_t* condition, pthread_mutex_t* mutex,
+                                const struct timespec* until)
     {
         static const auto wait =
             nextCondition<int (*) (pthread_cond_t*, pthread_mutex_t*, const struct timespec*)> (

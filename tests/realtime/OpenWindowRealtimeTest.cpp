@@ -76,7 +76,8 @@ Counts playAutomatedBlocks (ZorvathAudioProcessor& processor)
                     total.futexWaits += counted.futexWaits;
                     total.writes += counted.writes;
                 }
-                std::this_thread::sleep_for (std::chrono::microseconds ((int)(1.0e6 * blockSize / sampleRate)));
+                std::this_thread::sleep_for (
+                    std::chrono::microseconds ((int)(1.0e6 * blockSize / sampleRate)));
             }
             finished = true;
         });
@@ -121,8 +122,8 @@ TEST (OpenWindowRealtimeTest, AutomatingEveryParameterCostsTheAudioThreadNoMoreW
 
         // The window did follow the automation: the knob shows the last block's value.
         const auto& frequency = *processor.valueTreeState.getParameter (ParameterIds::bassFrequency);
-        EXPECT_NEAR (frequency.convertTo0to1 ((float)editor->lowFrequencyKnob.getValue()), frequency.getValue(),
-                     1.0e-3f);
+        EXPECT_NEAR (frequency.convertTo0to1 ((float)editor->lowFrequencyKnob.getValue()),
+                     frequency.getValue(), 1.0e-3f);
         EXPECT_EQ (editor->trafoButton.getToggleState(),
                    processor.valueTreeState.getParameter (ParameterIds::trafoOn)->getValue() >= 0.5f);
 

@@ -111,14 +111,16 @@ bool LEDBar::showsSilence() const noexcept
 {
     const auto dark = [] (const Column& column)
     { return std::all_of (column.begin(), column.end(), [] (float b) { return b == 0.0f; }); };
-    return levelLeftDb <= silenceDb && levelRightDb <= silenceDb && dark (brightnessLeft) && dark (brightnessRight);
+    return levelLeftDb <= silenceDb && levelRightDb <= silenceDb && dark (brightnessLeft) &&
+           dark (brightnessRight);
 }
 
 bool LEDBar::signalArrivedSinceLastTick() const noexcept
 {
     const auto stereo = processor.getTotalNumOutputChannels() > 1;
     return processor.meterUpdateCount.load() != lastMeterCount &&
-           (processor.peakLevelDb[0].load() > silenceDb || (stereo && processor.peakLevelDb[1].load() > silenceDb));
+           (processor.peakLevelDb[0].load() > silenceDb ||
+            (stereo && processor.peakLevelDb[1].load() > silenceDb));
 }
 
 // Silent and dark, with silent blocks or none coming in, every further tick would change nothing.
