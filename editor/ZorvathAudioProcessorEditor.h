@@ -128,9 +128,9 @@ public:
     // Preset save and delete flows. A deletion removes the preset the user confirmed, whatever
     // the active slot shows by then.
     void doSavePreset();
-    void savePresetWithName (const juce::String& name);
+    void savePresetWithName (const juce::String& name, PresetSaveMode mode = PresetSaveMode::replaceExisting);
     void confirmAndDeleteCurrent();
-    void deleteConfirmedPreset (const juce::String& key);
+    void deleteConfirmedPreset (const juce::String& key, const juce::File& file);
 
     // A/B slot menu: opened for slot 0 (A) or 1 (B) over its button; its row actions.
     void showStateMenuForSlotA (const juce::MouseEvent& e);

@@ -1,6 +1,7 @@
 #include "editor/ZorvathAudioProcessorEditor.h"
 #include "editor/presets/PresetListDetail.h"
 #include "editor/presets/PresetMenuDetail.h"
+#include "state/PresetPathDetail.h"
 #include "state/PresetStore.h"
 #include "ui/GuiBenchmarkMain.h"
 
@@ -46,7 +47,7 @@ void BM_FindPresetFiles (benchmark::State& state)
     const auto root = processor.presetStore->getPresetsRoot();
     fillUserFolder (root);
     for (auto _ : state)
-        benchmark::DoNotOptimize (PresetList::findListablePresetFiles (root).size());
+        benchmark::DoNotOptimize (PresetPaths::listPresetFiles (root).size());
 }
 
 void BM_ScanPresets (benchmark::State& state)
