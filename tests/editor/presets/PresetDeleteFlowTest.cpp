@@ -274,3 +274,22 @@ TEST_F (DeleteFlow, AFileRemovedMeanwhileIsReported)
     EXPECT_EQ (shownConfirm(), notice ("Delete Preset", couldNotDelete));
     dismissNotice();
 }
+
+// A preset saved by another instance after the list was read can be deleted: the folder is read
+// again before the question.
+TEST_F (DeleteFlow, APresetSavedSinceTheListWasReadCanBeDeleted)
+{
+    editor->rescanPresetList();
+    writeFile (userFile ("From Elsewhere.zix"), "<zorvathParams/>");
+    editor->loadPresetByName ("User/From Elsewhere");
+    ASSERT_EQ (editor->slotPresetKey[(size_t)editor->activeSlot()], "User/From Elsewhere");
+
+    editor->confirmAndDeleteCurrent();
+    ASSERT_EQ (shownConfirm(), question ("From Elsewhere"));
+    answerConfirm (true);
+    settle();
+
+    EXPECT_TRUE (openDialogs().empty());
+    EXPECT_FALSE (userFile ("From Elsewhere.zix").exists());
+    EXPECT_EQ (editor->slotPresetKey[(size_t)editor->activeSlot()], "Factory/Default");
+}
