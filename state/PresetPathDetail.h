@@ -5,8 +5,8 @@
 // Containment checks for files under the presets root, from the most lenient to the strictest.
 // Keys, marker lines and host state are outside input and never get past the root by their
 // path. Symbolic links inside the root are the user's own (a User folder linked to a synced
-// folder is common), so reading and listing follow them; writing factory files and deleting do
-// not, because a link can point anywhere.
+// folder is common), so reading, listing and the user's own saves and deletes follow them;
+// the factory installation's writes and removals do not, because a link can point anywhere.
 namespace PresetPaths
 {
 // file lies below root by its path; links on the way are followed wherever they lead. For
@@ -18,7 +18,7 @@ bool liesBelowRoot (const juce::File& root, const juce::File& file);
 bool liesInsideRoot (const juce::File& root, const juce::File& file);
 
 // file lies inside root and neither it nor any folder between root and it is a symbolic link.
-// For deleting.
+// For removing factory files that are no longer shipped.
 bool liesInsideRootWithoutLinks (const juce::File& root, const juce::File& file);
 
 // An ordinary file (not a folder, device or pipe), after following links.

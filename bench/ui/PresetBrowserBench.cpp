@@ -10,7 +10,8 @@
 #include <memory>
 
 // The preset browser over a full presets folder: the factory set plus 2,000 user presets.
-// Targets on one core: scanning and grouping under 50 ms, opening the call-out under 100 ms.
+// Targets on one core: scanning and grouping under 50 ms, opening the call-out (which reads the
+// folder again every time) under 100 ms.
 namespace
 {
 constexpr int userPresetCount = 2000;
