@@ -53,11 +53,12 @@ void saveUnderTypedName (ZorvathAudioProcessorEditor& editor, const juce::String
     }
 
     if (PresetNames::userPresetTarget (*editor.presetStore, name).file.existsAsFile())
+    {
         askBeforeReplacing (editor, name);
-    else
-        // Another instance may save the same name before this write: it must not be replaced
-        // unasked.
-        editor.savePresetWithName (name, PresetSaveMode::keepExisting);
+        return;
+    }
+    // Another instance may save the same name before this write: its file is not replaced unasked.
+    editor.savePresetWithName (name, PresetSaveMode::keepExisting);
 }
 
 // The store reported success: make sure a real file is there before calling it saved.
