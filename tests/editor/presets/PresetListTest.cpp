@@ -20,7 +20,7 @@ std::vector<PresetEntry> entries (std::initializer_list<const char*> keys)
 {
     std::vector<PresetEntry> list;
     for (auto* key : keys)
-        list.push_back ({key, key, PresetList::isFactoryPresetKey (key)});
+        list.push_back ({key, key, PresetList::isFactoryPresetKey (key), {}});
     return list;
 }
 
