@@ -128,9 +128,9 @@ TEST_F (StandaloneWindowTest, ShrinkingLeavesTheWindowWhereItStands)
     chooseSize (200);
     ASSERT_TRUE (area.contains (window->getBounds()));
 
-    // Where the user left it, fully on the display and half off it alike.
+    // Where the user left it, fully on the display and partly off it alike.
     for (const auto place : {juce::Point<int> (area.getX() + 40, area.getY() + 30),
-                             juce::Point<int> (area.getRight() - window->getWidth() / 2, area.getY() + 60)})
+                             juce::Point<int> (area.getRight() - window->getWidth() / 3, area.getY() + 60)})
     {
         SCOPED_TRACE (place.toString());
         chooseSize (200);
