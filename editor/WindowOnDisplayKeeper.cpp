@@ -2,6 +2,8 @@
 
 #include "editor/WindowOnDisplayKeeperDetail.h"
 
+#include <utility>
+
 namespace zixZavezuv
 {
 namespace
