@@ -66,6 +66,13 @@ Surface::Surface (std::unique_ptr<juce::Component> contentToShow, const juce::St
     resizeButton.onClick = [this] { showMenu(); };
     addAndMakeVisible (resizeButton);
 
+    // The tip's card has rounded corners: the interface shows around them.
+    tooltipWindow.setOpaque (false);
+    tooltipWindow.setLookAndFeel (&tooltipLook);
+
+    if (isInsideStandaloneWindow (*content))
+        windowKeeper = std::make_unique<WindowOnDisplayKeeper> (*this);
+
     const auto options = makeScaleSettingsOptions (*this);
     const auto settingsFile = getScaleSettingsFile (options);
 
@@ -83,6 +90,7 @@ Surface::~Surface()
     stopTimer();
     closeMenuNow();
     content->removeComponentListener (this);
+    tooltipWindow.setLookAndFeel (nullptr);
 }
 
 juce::Point<int> Surface::getSizeForPercent (int percent) const noexcept

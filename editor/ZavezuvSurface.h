@@ -5,6 +5,8 @@
 #include "editor/SurfaceMenuLook.h"
 #include "editor/SurfaceResizeButton.h"
 #include "editor/SurfaceRow.h"
+#include "editor/SurfaceTooltipLook.h"
+#include "editor/WindowOnDisplayKeeper.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 
@@ -27,6 +29,7 @@ public:
     using Row = surfaceParts::Row;
     using MenuBox = surfaceParts::MenuBox;
     using MenuLook = surfaceParts::MenuLook;
+    using TooltipLook = surfaceParts::TooltipLook;
 
     using SizeRequest = std::function<void (int width, int height)>;
     // Milliseconds from an arbitrary start; replaced in tests to step time by hand.
@@ -111,6 +114,13 @@ private:
     bool downscaleLatched = false;
     juce::uint32 requestTimeMs = 0;
     Clock clock{[] { return juce::Time::getMillisecondCounterHiRes(); }};
+    // Only the Standalone's window is the program's own to move.
+    std::unique_ptr<WindowOnDisplayKeeper> windowKeeper;
+    TooltipLook tooltipLook{font};
+    // Shows the corner button's tooltip. A child, not a desktop window: it then answers only for
+    // components in this window, so two instances never show each other's tips, and it goes
+    // with the wrapper.
+    juce::TooltipWindow tooltipWindow{this};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Surface)
 };
