@@ -104,11 +104,11 @@ TEST_F (ShownEditorFixture, PanelsFoldInAndOutInTheFixedOverlayOrder)
     };
     expectFixedOrder (editor->settingsPanel);
 
-    // G swaps the right panel; "+" keeps showing "-".
+    // G swaps the right panel; "+" shows the settings panel closed.
     editor->handleCommandMessage (toggleDeveloperPanelCommandId);
     EXPECT_FALSE (editor->settingsPanel.isVisible());
     ASSERT_TRUE (pumpUntil ([this] { return fullyShown (editor->developerPanel); }));
-    EXPECT_EQ (editor->settingsButton.getButtonText(), "-");
+    EXPECT_EQ (editor->settingsButton.getButtonText(), "+");
     expectFixedOrder (editor->developerPanel);
 
     // A dialog goes over everything, hides the veil, and the click-away layer leaves the info

@@ -1,5 +1,7 @@
 #include "ui/dialogs/ModalCallOutBox.h"
 
+#include "ui/toolkit/KeyOrigin.h"
+
 namespace ZixDialog
 {
 ModalCallOutBox::ModalCallOutBox (std::unique_ptr<juce::Component> c, juce::Rectangle<int> area,
@@ -21,5 +23,10 @@ juce::CallOutBox& ModalCallOutBox::launch (std::unique_ptr<juce::Component> cont
     box.setVisible (true);
     box.enterModalState (true, owner);
     return box;
+}
+
+bool ModalCallOutBox::Box::keyPressed (const juce::KeyPress& key)
+{
+    return Tovrin::ui::isTypedIntoWindowOf (*this) && juce::CallOutBox::keyPressed (key);
 }
 } // namespace ZixDialog

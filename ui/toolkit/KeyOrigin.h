@@ -1,0 +1,14 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace Tovrin::ui
+{
+// Whether the key being handled was typed into the window that holds the component. JUCE hands
+// a key typed into any window of the process to the current modal component, so an open call-out
+// of one plug-in instance receives the keys typed into another instance's window. The focused
+// component tells which window the key came from: a window that loses the system's focus gives up
+// its component focus. Without a focused component only a window with the system's focus can have
+// sent the key. A component in no window is asked directly, by its owner.
+bool isTypedIntoWindowOf (const juce::Component& component);
+} // namespace Tovrin::ui
