@@ -1,6 +1,6 @@
 #include "editor/ZorvathAudioProcessorEditor.h"
 
-#include <functional>
+#include "ui/toolkit/KeyboardFocus.h"
 
 namespace
 {
@@ -243,17 +243,7 @@ bool ZorvathAudioProcessorEditor::takesFocusWhenShown() const noexcept
 // typing passes the focus up to it (JUCE asks the parents of a control that does not want it).
 void ZorvathAudioProcessorEditor::keepKeyboardFocusOffControls()
 {
-    std::function<void (juce::Component&)> keepOff = [&] (juce::Component& parent)
-    {
-        for (auto* child : parent.getChildren())
-        {
-            if (dynamic_cast<juce::TextEditor*> (child) != nullptr)
-                continue;
-            child->setWantsKeyboardFocus (false);
-            keepOff (*child);
-        }
-    };
-    keepOff (*this);
+    Tovrin::ui::keepKeyboardFocusOffBelow (*this);
 }
 
 void ZorvathAudioProcessorEditor::applyKeyboardFocusRule()

@@ -2,7 +2,7 @@
 
 #include "editor/EditorCommandId.h"
 #include "editor/ZorvathAudioProcessorEditor.h"
-#include "ui/toolkit/KeyOrigin.h"
+#include "ui/toolkit/KeyboardFocus.h"
 
 InfoKeyListener::InfoKeyListener (ZorvathAudioProcessorEditor& editorToDrive) : editor (&editorToDrive) {}
 

@@ -1,7 +1,7 @@
 #include "editor/SurfaceMenuBox.h"
 
 #include "editor/ZavezuvSurface.h"
-#include "ui/toolkit/KeyOrigin.h"
+#include "ui/toolkit/KeyboardFocus.h"
 
 namespace zixZavezuv::surfaceParts
 {

@@ -1,6 +1,6 @@
 #include "ui/dialogs/ModalCallOutBox.h"
 
-#include "ui/toolkit/KeyOrigin.h"
+#include "ui/toolkit/KeyboardFocus.h"
 
 namespace ZixDialog
 {
@@ -20,8 +20,15 @@ juce::CallOutBox& ModalCallOutBox::launch (std::unique_ptr<juce::Component> cont
     auto& box = owner->callout;
     if (prepare)
         prepare (box);
+
+    // The box takes the keyboard focus only where its parent would: a plug-in window whose
+    // shortcuts are off leaves the host its keys, also while a list or menu is open over it.
+    const auto takesFocus = parent == nullptr || parent->getWantsKeyboardFocus();
+    if (!takesFocus)
+        Tovrin::ui::keepKeyboardFocusOffBelow (box);
+
     box.setVisible (true);
-    box.enterModalState (true, owner);
+    box.enterModalState (takesFocus, owner);
     return box;
 }
 

@@ -2,6 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+// Who may hold the keyboard focus, and which window a key belongs to.
 namespace Tovrin::ui
 {
 // Whether the key being handled was typed into the window that holds the component. JUCE hands
@@ -11,4 +12,9 @@ namespace Tovrin::ui
 // its component focus. Without a focused component only a window with the system's focus can have
 // sent the key. A component in no window is asked directly, by its owner.
 bool isTypedIntoWindowOf (const juce::Component& component);
+
+// Makes every component below root, except text fields, give up wanting the keyboard focus, so
+// that a click on one passes the focus request up to root's parents (JUCE asks the parents of a
+// component that does not want it). Text fields are the controls that need typing.
+void keepKeyboardFocusOffBelow (juce::Component& root);
 } // namespace Tovrin::ui

@@ -1,4 +1,4 @@
-#include "ui/toolkit/KeyOrigin.h"
+#include "ui/toolkit/KeyboardFocus.h"
 
 namespace Tovrin::ui
 {
@@ -10,5 +10,16 @@ bool isTypedIntoWindowOf (const juce::Component& component)
 
     auto* peer = component.getPeer();
     return peer == nullptr || peer->isFocused();
+}
+
+void keepKeyboardFocusOffBelow (juce::Component& root)
+{
+    for (auto* child : root.getChildren())
+    {
+        if (dynamic_cast<juce::TextEditor*> (child) != nullptr)
+            continue;
+        child->setWantsKeyboardFocus (false);
+        keepKeyboardFocusOffBelow (*child);
+    }
 }
 } // namespace Tovrin::ui
