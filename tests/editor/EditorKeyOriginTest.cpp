@@ -34,7 +34,10 @@ struct Instance
         return dynamic_cast<Editor&> (*dynamic_cast<zixZavezuv::Editor&> (*window).getWrappedEditor());
     }
 
-    bool bypassed() const { return processor->valueTreeState.getParameter (ParameterIds::bypassOn)->getValue() > 0.5f; }
+    bool bypassed() const
+    {
+        return processor->valueTreeState.getParameter (ParameterIds::bypassOn)->getValue() > 0.5f;
+    }
 
     // Types a key into this window as the windowing system delivers it: to the window that has
     // the focus, whose focused component JUCE starts from. The focus is placed right before the
@@ -86,7 +89,8 @@ const CallOutCase callOutCases[] = {
 TEST (KeysOfTwoInstances, ACallOutIgnoresTheKeysTypedIntoAnotherInstancesWindow)
 {
     Instance one, two;
-    ASSERT_TRUE (EditorFixture::pumpUntil ([&] { return one.editor().isShowing() && two.editor().isShowing(); }));
+    ASSERT_TRUE (
+        EditorFixture::pumpUntil ([&] { return one.editor().isShowing() && two.editor().isShowing(); }));
     EditorFixture::pump (200);
 
     const juce::KeyPress b ('b', {}, 'b');

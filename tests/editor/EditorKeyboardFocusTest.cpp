@@ -50,7 +50,8 @@ struct FocusWindow
     bool holdsFocus() const
     {
         auto* focused = juce::Component::getCurrentlyFocusedComponent();
-        const auto componentFocused = focused != nullptr && (focused == host.get() || host->isParentOf (focused));
+        const auto componentFocused =
+            focused != nullptr && (focused == host.get() || host->isParentOf (focused));
         auto* peer = host->getPeer();
         return componentFocused || (peer != nullptr && peer->isFocused());
     }
@@ -76,7 +77,10 @@ struct KeyboardFocus : ::testing::Test
 {
     void SetUp() override { preferenceFile().deleteRecursively(); }
     void TearDown() override { preferenceFile().deleteRecursively(); }
-    static juce::File preferenceFile() { return zixUiShortcuts::preferenceFile (zixUiShortcuts::productName); }
+    static juce::File preferenceFile()
+    {
+        return zixUiShortcuts::preferenceFile (zixUiShortcuts::productName);
+    }
 };
 
 struct FormatCase
@@ -129,7 +133,8 @@ TEST_F (KeyboardFocus, TakenWhenShownOnlyByTheStandaloneAndOnAClickOnlyForShortc
         const auto centreOf = [&w] (juce::Component& c)
         { return w.host->getLocalPoint (&c, c.getLocalBounds().getCentre()); };
         const auto listOpen = [&w] { return w.editor->presetCallout != nullptr; };
-        const auto sizeMenuOpening = [&w] { return w.surface().getMenuState() == zixZavezuv::Surface::menuOpening; };
+        const auto sizeMenuOpening = [&w]
+        { return w.surface().getMenuState() == zixZavezuv::Surface::menuOpening; };
         const auto settingsOpen = [&w] { return w.editor->settingsPanel.isVisible(); };
         const auto nothingOpen = [&] { return !listOpen() && !settingsOpen() && !sizeMenuOpening(); };
         struct Click

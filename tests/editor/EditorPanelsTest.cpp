@@ -214,7 +214,8 @@ TEST_F (ShownEditorFixture, StateMenuDismissedFromAnotherThreadWhileTheWindowClo
 TEST_F (ShownEditorFixture, SettingsSignAlwaysMatchesTheSettingsPanel)
 {
     using wrapper_test::clickOn;
-    const auto press = [this] (int command) { return [this, command] { editor->handleCommandMessage (command); }; };
+    const auto press = [this] (int command)
+    { return [this, command] { editor->handleCommandMessage (command); }; };
     const auto clickPlus = [this] { clickOn (*host, editor->settingsButton); };
 
     struct Step
@@ -235,10 +236,15 @@ TEST_F (ShownEditorFixture, SettingsSignAlwaysMatchesTheSettingsPanel)
         {"I swaps settings back in", press (toggleSettingsPanelCommandId), true},
         {"info panel opened over it", [this] { clickOn (*host, editor->infoPanelHitbox); }, true},
         {"a click away closes only the info panel",
-         [this] { wrapper_test::clickAt (*host, {440, 480}); }, true},
+         [this] {
+             wrapper_test::clickAt (*host, {440, 480});
+         },
+         true},
         {"a dialog opens over everything",
-         [this]
-         { ZixDialog::Factory::showConfirm (editor, "Delete Preset", "Delete it?", "DELETE", "CANCEL", nullptr); },
+         [this] {
+             ZixDialog::Factory::showConfirm (editor, "Delete Preset", "Delete it?", "DELETE", "CANCEL",
+                                              nullptr);
+         },
          true},
         {"the dialog closes", [this] { escapeTopDialog(); }, true},
         {"G with the settings panel open", press (toggleDeveloperPanelCommandId), false},
@@ -253,7 +259,12 @@ TEST_F (ShownEditorFixture, SettingsSignAlwaysMatchesTheSettingsPanel)
              clickPlus();
          },
          true},
-        {"I twice within one fade", [&] { press (toggleSettingsPanelCommandId)(); press (toggleSettingsPanelCommandId)(); },
+        {"I twice within one fade",
+         [&]
+         {
+             press (toggleSettingsPanelCommandId)();
+             press (toggleSettingsPanelCommandId)();
+         },
          true},
     };
 

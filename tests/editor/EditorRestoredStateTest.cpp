@@ -36,7 +36,8 @@ bool isLit (const BarButton& slotButton)
 TEST_F (ShownEditorFixture, StateRestoredOnAnotherThreadShowsInTheBarSlotButtonsAndModifiedMark)
 {
     ASSERT_TRUE (processor->isStateA.load());
-    ASSERT_EQ (editor->presetDisplayButton.getButtonText(), PresetList::presetDisplayText ("Factory/Default", false));
+    ASSERT_EQ (editor->presetDisplayButton.getButtonText(),
+               PresetList::presetDisplayText ("Factory/Default", false));
     ASSERT_TRUE (isLit (editor->slotAButton));
 
     const auto block = stateWithSlotBActive ("Factory/Bright", "User/Warm");
@@ -51,8 +52,8 @@ TEST_F (ShownEditorFixture, StateRestoredOnAnotherThreadShowsInTheBarSlotButtons
     EXPECT_TRUE (pumpUntil (
         [&]
         {
-            return editor->presetDisplayButton.getButtonText() == expectedBar && isLit (editor->slotBButton) &&
-                   !isLit (editor->slotAButton);
+            return editor->presetDisplayButton.getButtonText() == expectedBar &&
+                   isLit (editor->slotBButton) && !isLit (editor->slotAButton);
         },
         2000))
         << "bar shows \"" << editor->presetDisplayButton.getButtonText() << "\"";
