@@ -1,6 +1,7 @@
 #include "editor/ZavezuvSurface.h"
 
 #include "editor/ZavezuvSurfaceDetail.h"
+#include "ui/toolkit/KeyboardFocus.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -372,8 +373,13 @@ void Surface::showMenu()
     box.setInterceptsMouseClicks (true, true);
     box.setVisible (true);
 
+    // Takes the keyboard focus only where the window would: with its shortcuts off it leaves the
+    // host its keys.
+    const auto takesFocus = content->getWantsKeyboardFocus();
+    if (!takesFocus)
+        Tovrin::ui::keepKeyboardFocusOffBelow (box);
     if (!box.isCurrentlyModal (false))
-        box.enterModalState (true);
+        box.enterModalState (takesFocus);
 
     menuState = menuOpening;
     resizeButton.setMenuOpen (true);

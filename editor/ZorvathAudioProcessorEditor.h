@@ -89,12 +89,15 @@ public:
     // The editor's mirror of the processor's slot keys, flags and baselines.
     void ensureSlotSynced (int slot);
     void syncSlotFromProcessor (int slot);
+    // After the host restored a state: the whole mirror, the slot buttons and the bar again.
+    void followRestoredState();
 
     void clearMenuHoverLocks();
     void startHoverOutForUnhovered();
 
     // Panels, overlays and the modal stack.
     void onSettingsButtonClicked();
+    void showSettingsPanelStateOnButton();
     void toggleDeveloperPanel();
     void toggleInfoPanel();
     void onInfoHitboxClicked();
@@ -289,15 +292,20 @@ private:
     void holdBypassOverlay();
     void releaseBypassOverlay();
     void cancelOwnAnimations();
+    // The processor's count of restored host states when the mirror was last read in full.
+    std::uint32_t seenRestoredStateCount = 0;
     // Off the message thread: posts the call there and returns true (also when there is no
     // message thread, or the editor is closing). On it: returns false, for the caller to go on.
     bool handedToMessageThread (void (ZorvathAudioProcessorEditor::*call)());
 
     juce::RangedAudioParameter* findParameter (const juce::String& id) const;
 
-    // Shown so that keys typed into the window reach the key listener before any click.
+    // Keyboard focus: taken for the shortcuts only, and under a plug-in format only on a click.
+    bool shortcutsOn() const noexcept;
+    bool takesFocusWhenShown() const noexcept;
+    void keepKeyboardFocusOffControls();
+    void applyKeyboardFocusRule();
     void visibilityChanged() override;
-    void mouseDown (const juce::MouseEvent& e) override;
     void parentHierarchyChanged() override;
     void takeFocusWhenShowing();
     bool focusTakenOnce = false;
