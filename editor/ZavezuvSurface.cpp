@@ -183,12 +183,12 @@ void Surface::setHostWindowFactory (HostWindowFactory factory)
 
 void Surface::refreshHostWindow()
 {
-    auto* peer = getPeer();
-
-    if (peer == hostWindowPeer)
+    if (!peerChanged())
         return;
 
+    auto* peer = getPeer();
     hostWindowPeer = peer;
+    hostWindowHandle = peer != nullptr ? peer->getNativeHandle() : nullptr;
     hostWindow.reset();
     watchTopLevel (peer != nullptr ? &peer->getComponent() : nullptr);
 
@@ -197,6 +197,14 @@ void Surface::refreshHostWindow()
 
     hostHintsPending = true;
     declareHostSize();
+}
+
+// JUCE tells no child when its window's peer goes away or is replaced, so the peer is compared
+// (both are plain lookups, no trip to the window system).
+bool Surface::peerChanged() const
+{
+    auto* peer = getPeer();
+    return peer != hostWindowPeer || (peer != nullptr && peer->getNativeHandle() != hostWindowHandle);
 }
 
 void Surface::watchTopLevel (juce::Component* topLevel)
@@ -221,7 +229,8 @@ void Surface::declareHostSize()
 {
     auto* editor = getParentComponent();
 
-    if (hostWindow == nullptr || hostWindowPeer == nullptr || editor == nullptr || lastRequestedPercent == 0)
+    if (hostWindow == nullptr || peerChanged() || hostWindowPeer == nullptr || editor == nullptr ||
+        lastRequestedPercent == 0)
         return;
 
     const auto size = getSizeForPercent (lastRequestedPercent);
@@ -349,8 +358,10 @@ void Surface::updateHostSize()
 {
     // Nothing has happened since the host was seen to show the size: no need to ask the
     // window system (each look at whether the window is showing is a round trip to it).
-    if (hostSizeSettled)
+    if (hostSizeSettled && !peerChanged())
         return;
+
+    unsettle();
 
     if (!isShowing() || getPeer() == nullptr)
         return;

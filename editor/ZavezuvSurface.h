@@ -93,6 +93,7 @@ private:
     void refreshHostWindow();
     void declareHostSize();
     void watchTopLevel (juce::Component* topLevel);
+    bool peerChanged() const;
     void unsettle() noexcept { hostSizeSettled = false; }
     void storePercent (int percent);
     void buildMenu (const juce::Array<int>& sizes);
@@ -134,6 +135,7 @@ private:
     HostWindowFactory hostWindowFactory;
     std::unique_ptr<HostWindow> hostWindow;
     juce::ComponentPeer* hostWindowPeer = nullptr;
+    void* hostWindowHandle = nullptr;
     // The peer's own component: its moves and resizes (a window dragged to another display, a
     // host resizing its window) end a settled size.
     juce::Component::SafePointer<juce::Component> watchedTopLevel;

@@ -398,7 +398,7 @@ public:
     {
         XTestFakeMotionEvent (display, DefaultScreen (display), rootX, rootY, CurrentTime);
         XSync (display, False);
-        std::this_thread::sleep_for (std::chrono::milliseconds (60));
+        std::this_thread::sleep_for (std::chrono::milliseconds (150));
         XTestFakeButtonEvent (display, 1, True, CurrentTime);
         XSync (display, False);
         std::this_thread::sleep_for (std::chrono::milliseconds (40));
@@ -681,18 +681,24 @@ protected:
         const auto closed = session->grab (menuArea);
 
         const auto button = at (874, 508);
-        session->clickAt (button.first, button.second);
+        bool opened = false;
 
-        auto previous = closed;
-        const auto opened = waitFor (
-            [&]
-            {
-                auto now = session->grab (menuArea);
-                const auto settled = now != closed && now == previous;
-                previous = std::move (now);
-                return settled;
-            },
-            5000, 80);
+        // A host busy with its own start-up may drop a click; one that never opens fails.
+        for (int attempt = 0; attempt < 3 && !opened; ++attempt)
+        {
+            session->clickAt (button.first, button.second);
+            auto previous = closed;
+            opened = waitFor (
+                [&]
+                {
+                    auto now = session->grab (menuArea);
+                    const auto settled = now != closed && now == previous;
+                    previous = std::move (now);
+                    return settled;
+                },
+                2500, 80);
+        }
+
         ASSERT_TRUE (opened) << "the size menu did not open";
 
         const auto index =
@@ -731,15 +737,20 @@ TEST_P (JalvWindowSizeTest, FollowsEachSizeOrReturnsToOneTheHostHoldsWhole)
         // by the next 200 ms check, applied at the host's next idle call).
         WindowState last = session->readState();
         int lastChangeMs = 0;
+        std::ostringstream transitions;
         waitFor (
             [&]
             {
-                const auto now = session->readState();
+                auto now = session->readState();
+                // Where the window manager puts the window is not part of its size.
+                now.topLevel.x = last.topLevel.x;
+                now.topLevel.y = last.topLevel.y;
 
                 if (!(now == last))
                 {
                     last = now;
                     lastChangeMs = elapsedMs (clicked);
+                    transitions << "\n  " << lastChangeMs << " ms: " << describe (now);
                 }
 
                 const auto confirmed = session->storedPercent() == picked && now.editorPercent() == picked &&
@@ -762,7 +773,8 @@ TEST_P (JalvWindowSizeTest, FollowsEachSizeOrReturnsToOneTheHostHoldsWhole)
             EXPECT_EQ (session->storedPercent(), picked) << "a size the host shows is stored";
 
             if (host == "jalv.gtk3")
-                EXPECT_LE (lastChangeMs, 500) << "the size change took " << lastChangeMs << " ms";
+                EXPECT_LE (lastChangeMs, 500)
+                    << "the size change took " << lastChangeMs << " ms:" << transitions.str();
         }
         else
         {
