@@ -340,6 +340,13 @@ public:
     }
 
     void stopHost() { host.reset(); }
+
+    // What the host wrote to its terminal in its latest run.
+    std::string hostLog (const std::string& hostProgram) const
+    {
+        std::ifstream in (folder / (hostProgram + "-" + std::to_string (hostRuns) + ".log"));
+        return std::string ((std::istreambuf_iterator<char> (in)), std::istreambuf_iterator<char>());
+    }
     bool hostIsRunning() { return host != nullptr && host->isRunning(); }
 
     std::optional<int> storedPercent() const
@@ -793,6 +800,11 @@ TEST_P (JalvWindowSizeTest, FollowsEachSizeOrReturnsToOneTheHostHoldsWhole)
         waitFor ([&] { return session->readState().topLevel.y < 60; }, 5000, 20);
         state = session->readState();
     }
+
+    // Size hints that contradict each other (a least size above the natural one) leave GTK with a
+    // window it cannot shrink; suil says so on the terminal.
+    EXPECT_EQ (session->hostLog (host).find ("natural size must be >= min size"), std::string::npos)
+        << session->hostLog (host);
 
     // Reopening: the window opens at the stored size, and that is a size this host showed.
     session->stopHost();
