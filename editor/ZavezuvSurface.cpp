@@ -313,7 +313,7 @@ std::optional<juce::Point<int>> Surface::readHostSize() const
     if (editor == nullptr || peer == nullptr)
         return {};
 
-    if (hostWindow != nullptr && peer == hostWindowPeer)
+    if (hostWindow != nullptr && !peerChanged())
     {
         const auto shown = hostWindow->readShownSize();
 
