@@ -238,6 +238,13 @@ std::string describe (const WindowState& s)
     return out.str();
 }
 
+// The host's windows come and go while the test walks them (menus, frames); a window gone in
+// the middle of a look is simply not there, never the end of the test program.
+int ignoreXErrors (Display*, XErrorEvent*)
+{
+    return 0;
+}
+
 // A display of its own for one test: Xvfb, a light window manager (Openbox) so that the hosts
 // lay out, move and resize their windows as on a user's desktop, and a JACK server on its dummy
 // driver under a name no other run uses.
@@ -304,6 +311,8 @@ public:
         if (display == nullptr)
             return ::testing::AssertionFailure() << "cannot open " << displayName;
 
+        XSetErrorHandler (ignoreXErrors);
+
         windowManager = std::make_unique<ChildProcess> (
             std::vector<std::string>{*findProgram ("openbox"), "--sm-disable"},
             std::vector<std::string>{"DISPLAY=" + displayName}, folder / "openbox.log");
@@ -313,8 +322,8 @@ public:
 
         jackName = "zorvath-size-" + std::to_string (::getpid()) + "-" + number;
         jack = std::make_unique<ChildProcess> (
-            std::vector<std::string>{*findProgram ("jackd"), "-n", jackName, "-d", "dummy", "-r", "48000",
-                                     "-p", "256"},
+            std::vector<std::string>{*findProgram ("jackd"), "--no-realtime", "-n", jackName, "-d", "dummy",
+                                     "-r", "48000", "-p", "256"},
             std::vector<std::string>{"JACK_NO_AUDIO_RESERVATION=1"}, folder / "jackd.log");
 
         const auto socket =
