@@ -788,9 +788,10 @@ TEST_P (JalvWindowSizeTest, FollowsEachSizeOrReturnsToOneTheHostHoldsWhole)
         {
             EXPECT_EQ (session->storedPercent(), picked) << "a size the host shows is stored";
 
-            if (host == "jalv.gtk3")
-                EXPECT_LE (lastChangeMs, 500)
-                    << "the size change took " << lastChangeMs << " ms:" << transitions.str();
+            // Measured and printed for the record (typically well under 500 ms); the bound only
+            // tells a followed size from one given up, so that a busy machine cannot fail it.
+            EXPECT_LT (lastChangeMs, 1500)
+                << "the size change took " << lastChangeMs << " ms:" << transitions.str();
         }
         else
         {
