@@ -1,5 +1,5 @@
 #include "WrapperTestSupport.h"
-#include "XRequestCounter.h"
+#include "XWindowTestSupport.h"
 
 #include "editor/HostWindow.h"
 
@@ -202,10 +202,10 @@ TEST_F (ZavezuvHostWindowTest, ConfirmedSizeAsksTheWindowSystemNothingUntilSomet
     ASSERT_TRUE (surface().isHostSizeSettled());
 
     const auto readsBefore = hostWindow.reads;
-    const auto serialBefore = nextXRequestSerial();
+    const auto serialBefore = x_test::nextRequestSerial();
     ASSERT_NE (serialBefore, 0u);
     tick (10);
-    EXPECT_EQ (nextXRequestSerial(), serialBefore);
+    EXPECT_EQ (x_test::nextRequestSerial(), serialBefore);
     EXPECT_EQ (hostWindow.reads, readsBefore);
 
     // A size request ends the quiet: the new size is checked, confirmed, then quiet again.
