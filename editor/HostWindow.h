@@ -23,6 +23,10 @@ public:
     // Tells the host that the editor takes exactly this size, so that a host laying out its
     // window from the editor's size hints grows and shrinks with it.
     virtual void declareSize (juce::Point<int> size) = 0;
+
+    // Called on the message thread whenever the host's window or its top level moves, changes
+    // size or is re-parented, so that a caller can stay quiet in between.
+    virtual void setChangeCallback (std::function<void()> callback) { juce::ignoreUnused (callback); }
 };
 
 // Makes the host window for an editor in the given peer, or nothing where the editor's own

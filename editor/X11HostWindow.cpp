@@ -23,6 +23,17 @@ class X11HostWindow final : public HostWindow
 public:
     explicit X11HostWindow (::Window editorWindowToUse) : editorWindow (editorWindowToUse) {}
 
+    ~X11HostWindow() override { stopWatching(); }
+
+    void setChangeCallback (std::function<void()> callback) override
+    {
+        onChange = std::move (callback);
+        stopWatching();
+
+        if (onChange != nullptr)
+            startWatching();
+    }
+
     std::optional<juce::Point<int>> readShownSize() override
     {
         auto* display = getDisplay();
@@ -92,6 +103,69 @@ public:
     }
 
 private:
+    // The host's windows belong to the host: their changes reach JUCE's connection only if JUCE
+    // asked for them, and JUCE drops events of windows it does not know. A connection of our own
+    // asks for them and is read on the message thread when it has something.
+    void startWatching()
+    {
+        auto& x = *juce::X11Symbols::getInstance();
+        watchDisplay = x.xOpenDisplay (nullptr);
+
+        if (watchDisplay == nullptr)
+            return;
+
+        watchAncestors();
+        juce::LinuxEventLoop::registerFdCallback (x.xConnectionNumber (watchDisplay),
+                                                  [this] (int) { readWatchEvents(); });
+    }
+
+    void stopWatching()
+    {
+        if (watchDisplay == nullptr)
+            return;
+
+        auto& x = *juce::X11Symbols::getInstance();
+        juce::LinuxEventLoop::unregisterFdCallback (x.xConnectionNumber (watchDisplay));
+        x.xCloseDisplay (watchDisplay);
+        watchDisplay = nullptr;
+    }
+
+    // The host's window and every window around it up to the top level (a window manager's
+    // frame included, which is what moves when the user drags the window).
+    void watchAncestors()
+    {
+        auto& x = *juce::X11Symbols::getInstance();
+
+        for (auto window = parentOf (watchDisplay, editorWindow); window != 0;
+             window = parentOf (watchDisplay, window))
+            x.xSelectInput (watchDisplay, window, StructureNotifyMask);
+
+        x.xFlush (watchDisplay);
+    }
+
+    void readWatchEvents()
+    {
+        auto& x = *juce::X11Symbols::getInstance();
+        bool changed = false;
+
+        while (watchDisplay != nullptr && x.xPending (watchDisplay) > 0)
+        {
+            XEvent event;
+            x.xNextEvent (watchDisplay, &event);
+            changed = changed || event.type == ConfigureNotify || event.type == ReparentNotify ||
+                      event.type == MapNotify || event.type == UnmapNotify || event.type == DestroyNotify;
+        }
+
+        if (!changed || watchDisplay == nullptr)
+            return;
+
+        // A window manager may have put the host's window into a frame since the last look.
+        watchAncestors();
+
+        if (onChange != nullptr)
+            onChange();
+    }
+
     static ::Display* getDisplay()
     {
         if (auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating())
@@ -131,6 +205,8 @@ private:
     }
 
     ::Window editorWindow;
+    ::Display* watchDisplay = nullptr;
+    std::function<void()> onChange;
 };
 } // namespace
 

@@ -195,6 +195,14 @@ void Surface::refreshHostWindow()
     if (peer != nullptr && hostWindowFactory != nullptr)
         hostWindow = hostWindowFactory (*peer);
 
+    if (hostWindow != nullptr)
+        hostWindow->setChangeCallback (
+            [weakSurface = juce::Component::SafePointer<Surface> (this)]
+            {
+                if (weakSurface != nullptr)
+                    weakSurface->unsettle();
+            });
+
     hostHintsPending = true;
     declareHostSize();
 }

@@ -123,6 +123,30 @@ TEST_F (X11HostWindowTest, DeclaredSizeIsTheLeastMostAndNaturalSizeOfTheEditorsW
     }
 }
 
+// The host's windows tell when they change, so that a confirmed size needs no looking.
+TEST_F (X11HostWindowTest, MovingOrResizingTheHostsWindowsIsReported)
+{
+    auto hostWindow = embedPlainComponent();
+    ASSERT_NE (hostWindow, nullptr);
+    int changes = 0;
+    hostWindow->setChangeCallback ([&] { ++changes; });
+    pump (50);
+    changes = 0;
+
+    x_test::moveWindow (topLevel, 40, 30);
+    EXPECT_TRUE (pumpUntil ([&] { return changes > 0; }, 5000)) << "moving the top level";
+
+    changes = 0;
+    x_test::resizeWindow (hostParent, 1344, 792);
+    EXPECT_TRUE (pumpUntil ([&] { return changes > 0; }, 5000)) << "resizing the host's window";
+
+    // Nothing happening, nothing reported.
+    pump (100);
+    changes = 0;
+    pump (200);
+    EXPECT_EQ (changes, 0);
+}
+
 TEST_F (X11HostWindowTest, WindowOnTheDesktopItselfHasNoHostWindow)
 {
     juce::Component onDesktop;
@@ -185,4 +209,10 @@ TEST_F (X11HostWindowTest, Lv2EditorJudgesItsSizeFromTheHostsWindow)
 
     EXPECT_EQ (surface.getCurrentPercent(), 150);
     EXPECT_EQ (storedPercentText (productName), "150");
+
+    // Quiet once confirmed, until the host's window moves (it may now be on another display).
+    surface.timerCallback();
+    ASSERT_TRUE (surface.isHostSizeSettled());
+    x_test::moveWindow (topLevel, 100, 50);
+    EXPECT_TRUE (pumpUntil ([&] { return !surface.isHostSizeSettled(); }, 5000));
 }

@@ -43,6 +43,12 @@ void resizeWindow (unsigned long window, int width, int height)
     XSync (display(), False);
 }
 
+void moveWindow (unsigned long window, int x, int y)
+{
+    XMoveWindow (display(), window, x, y);
+    XSync (display(), False);
+}
+
 void destroyWindow (unsigned long window)
 {
     XDestroyWindow (display(), window);

@@ -12,6 +12,7 @@ unsigned long rootWindow();
 // A plain mapped window, standing in for the window a host gives a plug-in as its parent.
 unsigned long createWindow (unsigned long parent, int x, int y, int width, int height);
 void resizeWindow (unsigned long window, int width, int height);
+void moveWindow (unsigned long window, int x, int y);
 void destroyWindow (unsigned long window);
 
 struct SizeHints
