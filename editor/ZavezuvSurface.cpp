@@ -330,13 +330,11 @@ std::optional<juce::Point<int>> Surface::readHostSize() const
     if (editor == nullptr || peer == nullptr)
         return {};
 
-    if (hostWindow != nullptr && !peerChanged())
+    // A window with no host window around it (on the desktop itself) is judged as any other.
+    if (const auto shown = hostWindow != nullptr && !peerChanged() ? hostWindow->readShownSize()
+                                                                   : std::nullopt;
+        shown.has_value())
     {
-        const auto shown = hostWindow->readShownSize();
-
-        if (!shown.has_value())
-            return {};
-
         const auto scale = peer->getPlatformScaleFactor();
         const juce::Rectangle<float> inPeer (0.0f, 0.0f, (float)(shown->x / scale),
                                              (float)(shown->y / scale));
