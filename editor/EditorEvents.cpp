@@ -149,8 +149,11 @@ void ZorvathAudioProcessorEditor::buttonClicked (juce::Button* button)
     }
     else if (button == &shortcutsButton)
     {
-        zixUiShortcuts::setShortcutsEnabled (processor, (processor.uiShortcutsEnabled.load() & 1) == 0);
+        zixUiShortcuts::setShortcutsEnabled (processor, !shortcutsOn());
         updateShortcutsButton();
+        // Switched on by a click inside the window: the shortcuts work from the next key on.
+        if (shortcutsOn() && isShowing())
+            grabKeyboardFocus();
     }
     else if (button == &resoOrderButton)
     {
@@ -347,6 +350,14 @@ void ZorvathAudioProcessorEditor::changeListenerCallback (juce::ChangeBroadcaste
     updateTrafoAndPolarityButtons();
     updateResoOrderAndV3Buttons();
 
+    // The host may restore a state on any thread; the restore only counts and raises the notice,
+    // and the window reads everything again here, on the message thread.
+    if (const auto restored = processor.restoredStateCount.load(); restored != seenRestoredStateCount)
+    {
+        seenRestoredStateCount = restored;
+        followRestoredState();
+    }
+
     // JUCE calls a parameter's listeners newest first, so parameterChanged above can run before
     // the processor has marked the slot modified. The processor's change message follows every
     // change of that mark, so the mirror catches up here.
@@ -360,7 +371,16 @@ void ZorvathAudioProcessorEditor::changeListenerCallback (juce::ChangeBroadcaste
 
 void ZorvathAudioProcessorEditor::componentVisibilityChanged (juce::Component& component)
 {
-    if (beingDestroyed.load() || dynamic_cast<juce::CallOutBox*> (&component) == nullptr)
+    if (beingDestroyed.load())
+        return;
+
+    if (&component == &settingsPanel)
+    {
+        showSettingsPanelStateOnButton();
+        return;
+    }
+
+    if (dynamic_cast<juce::CallOutBox*> (&component) == nullptr)
         return;
 
     juce::Component::SafePointer<ZorvathAudioProcessorEditor> editor (this);
@@ -478,6 +498,7 @@ void ZorvathAudioProcessorEditor::updateShortcutsButton()
         on ? Palette::accentPink.interpolatedWith (juce::Colours::white, 0.18f) : Palette::accentPink;
     shortcutsButton.getProperties().set ("hoverARGB", (int)hover.getARGB());
     shortcutsButton.repaint();
+    applyKeyboardFocusRule();
 }
 
 void ZorvathAudioProcessorEditor::stepChoiceParameter (juce::AudioProcessorValueTreeState& state,
@@ -621,6 +642,17 @@ void ZorvathAudioProcessorEditor::syncSlotFromProcessor (int slot)
     repaint();
 }
 
+// A restored state replaces both slots, their keys and marks, and may change the active slot and
+// the shortcut switch, none of which the parameter notifications tell.
+void ZorvathAudioProcessorEditor::followRestoredState()
+{
+    syncSlotFromProcessor (0);
+    syncSlotFromProcessor (1);
+    setSlotButtonLooks (activeSlot());
+    updatePresetDisplay();
+    updateShortcutsButton();
+}
+
 //==============================================================================
 // Destruction
 
@@ -673,6 +705,7 @@ ZorvathAudioProcessorEditor::~ZorvathAudioProcessorEditor()
           &tuningLimitKnob, &tuningHpKnob, &tuningLpKnob, &tuningBiasKnob, &globalMixKnob})
         knob->dismissInlineEditor();
 
+    settingsPanel.removeComponentListener (this);
     processor.removeChangeListener (this);
     for (const auto& id : trackedIds)
         processor.valueTreeState.removeParameterListener (id, this);

@@ -1,5 +1,7 @@
 #include "editor/ZorvathAudioProcessorEditor.h"
 
+#include "ui/toolkit/KeyboardFocus.h"
+
 namespace
 {
 constexpr int panelFadeMs = 250;
@@ -26,15 +28,7 @@ static void fadeInPanel (juce::ComponentAnimator& animator, juce::Component& pan
 
 void ZorvathAudioProcessorEditor::onSettingsButtonClicked()
 {
-    const auto on = settingsButton.getToggleState();
-    const juce::String text (on ? "-" : "+");
-    if (settingsButton.getButtonText() != text)
-    {
-        settingsButton.setButtonText (text);
-        settingsButton.repaint();
-    }
-
-    if (on)
+    if (settingsButton.getToggleState())
     {
         if (developerPanel.isVisible())
             panelAnimator.fadeOut (&developerPanel, panelSwapFadeMs);
@@ -44,7 +38,23 @@ void ZorvathAudioProcessorEditor::onSettingsButtonClicked()
     {
         panelAnimator.fadeOut (&settingsPanel, panelFadeMs);
     }
+    showSettingsPanelStateOnButton();
     restackOverlays();
+}
+
+// "+" while the settings panel is closed, "-" while it is open, whatever opened or closed it: the
+// editor watches the panel's visibility, so G, which swaps it for the developer panel, and any
+// later path keep the button true, and the next click always does what its sign says.
+void ZorvathAudioProcessorEditor::showSettingsPanelStateOnButton()
+{
+    const auto open = settingsPanel.isVisible();
+    settingsButton.setToggleState (open, juce::dontSendNotification);
+    const juce::String text (open ? "-" : "+");
+    if (settingsButton.getButtonText() != text)
+    {
+        settingsButton.setButtonText (text);
+        settingsButton.repaint();
+    }
 }
 
 void ZorvathAudioProcessorEditor::toggleDeveloperPanel()
@@ -56,7 +66,6 @@ void ZorvathAudioProcessorEditor::toggleDeveloperPanel()
     }
     else
     {
-        // The settings button keeps its state: the next click on it only turns it off.
         if (settingsPanel.isVisible())
             panelAnimator.fadeOut (&settingsPanel, panelSwapFadeMs);
         fadeInPanel (panelAnimator, developerPanel);
@@ -211,8 +220,39 @@ void ZorvathAudioProcessorEditor::dismissStateContextMenu()
 }
 
 //==============================================================================
-// Keyboard focus: keys typed into the plug-in window reach the editor's key listener only while
-// the editor (or one of its children) has the focus, so it takes the focus when first shown.
+// Keyboard focus. JUCE's VST3 and LV2 wrappers on Linux hand no unused key back to the host, so
+// while the plug-in window holds the focus the host's own keys (Space for play) do nothing. The
+// window therefore takes the focus only for its shortcuts, and under a plug-in format only when
+// the user clicks inside it; the Standalone owns its window and takes it when shown. With
+// shortcuts off only a control that needs typing (a value field, the name field) takes it.
+
+bool ZorvathAudioProcessorEditor::shortcutsOn() const noexcept
+{
+    return (processor.uiShortcutsEnabled.load() & 1) != 0;
+}
+
+// A processor made outside any wrapper belongs to the program that made it, as the Standalone's
+// does.
+bool ZorvathAudioProcessorEditor::takesFocusWhenShown() const noexcept
+{
+    return processor.wrapperType == juce::AudioProcessor::wrapperType_Standalone ||
+           processor.wrapperType == juce::AudioProcessor::wrapperType_Undefined;
+}
+
+// The editor is the one holder of the focus for shortcuts: a click on any control that needs no
+// typing passes the focus up to it (JUCE asks the parents of a control that does not want it).
+void ZorvathAudioProcessorEditor::keepKeyboardFocusOffControls()
+{
+    Tovrin::ui::keepKeyboardFocusOffBelow (*this);
+}
+
+void ZorvathAudioProcessorEditor::applyKeyboardFocusRule()
+{
+    const auto on = shortcutsOn();
+    setWantsKeyboardFocus (on);
+    if (!on && hasKeyboardFocus (false))
+        giveAwayKeyboardFocus();
+}
 
 void ZorvathAudioProcessorEditor::visibilityChanged()
 {
@@ -224,17 +264,9 @@ void ZorvathAudioProcessorEditor::parentHierarchyChanged()
     takeFocusWhenShowing();
 }
 
-// A click on the background art gives the focus back to the editor, so that shortcuts work
-// again after the host or a text field had it.
-void ZorvathAudioProcessorEditor::mouseDown (const juce::MouseEvent&)
-{
-    if (isShowing())
-        grabKeyboardFocus();
-}
-
 void ZorvathAudioProcessorEditor::takeFocusWhenShowing()
 {
-    if (focusTakenOnce || !isShowing() || getPeer() == nullptr)
+    if (focusTakenOnce || !takesFocusWhenShown() || !shortcutsOn() || !isShowing() || getPeer() == nullptr)
         return;
 
     juce::Component::SafePointer<ZorvathAudioProcessorEditor> editor (this);
@@ -242,7 +274,8 @@ void ZorvathAudioProcessorEditor::takeFocusWhenShowing()
     juce::MessageManager::callAsync (
         [editor]
         {
-            if (editor == nullptr || editor->beingDestroyed.load() || !editor->isShowing())
+            if (editor == nullptr || editor->beingDestroyed.load() || !editor->isShowing() ||
+                !editor->shortcutsOn())
                 return;
             editor->grabKeyboardFocus();
             editor->focusTakenOnce = editor->hasKeyboardFocus (true);

@@ -2,6 +2,7 @@
 
 #include "editor/EditorCommandId.h"
 #include "editor/ZorvathAudioProcessorEditor.h"
+#include "ui/toolkit/KeyboardFocus.h"
 
 InfoKeyListener::InfoKeyListener (ZorvathAudioProcessorEditor& editorToDrive) : editor (&editorToDrive) {}
 
@@ -34,6 +35,11 @@ static juce::juce_wchar shortcutLetter (const juce::KeyPress& key)
 bool InfoKeyListener::keyPressed (const juce::KeyPress& key, juce::Component*)
 {
     if (editor == nullptr || editor->beingDestroyed.load() || focusIsInTextField())
+        return false;
+
+    // A key reaches this listener through an open call-out of this editor while that call-out is
+    // modal, wherever it was typed: only the keys typed into this window are this instance's.
+    if (!Tovrin::ui::isTypedIntoWindowOf (*editor))
         return false;
 
     // A dialog asks its question alone: a letter typed at it must not bypass the sound or

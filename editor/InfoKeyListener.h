@@ -5,8 +5,8 @@
 class ZorvathAudioProcessorEditor;
 
 // Turns the editor's keyboard shortcuts (I, A, B, C, M, P, G, Shift + left/right) into editor
-// commands. Keys typed into a text field or at an open dialog are never shortcuts, and with
-// shortcuts switched off every key is left to the host.
+// commands. Keys typed into a text field, at an open dialog or into another instance's window are
+// never shortcuts, and with shortcuts switched off every key is left to the host.
 class InfoKeyListener : public juce::KeyListener
 {
 public:

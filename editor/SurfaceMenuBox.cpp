@@ -1,6 +1,7 @@
 #include "editor/SurfaceMenuBox.h"
 
 #include "editor/ZavezuvSurface.h"
+#include "ui/toolkit/KeyboardFocus.h"
 
 namespace zixZavezuv::surfaceParts
 {
@@ -14,7 +15,8 @@ MenuBox::~MenuBox() = default;
 
 bool MenuBox::keyPressed (const juce::KeyPress& key)
 {
-    if (key.getKeyCode() != juce::KeyPress::escapeKey)
+    // Keys typed into another instance's window reach this box too while it is modal.
+    if (key.getKeyCode() != juce::KeyPress::escapeKey || !Tovrin::ui::isTypedIntoWindowOf (*this))
         return false;
 
     surface.closeMenu();

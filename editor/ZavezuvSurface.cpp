@@ -1,6 +1,8 @@
 #include "editor/ZavezuvSurface.h"
 
+#include "editor/X11HostWindow.h"
 #include "editor/ZavezuvSurfaceDetail.h"
+#include "ui/toolkit/KeyboardFocus.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -20,6 +22,16 @@ bool isInsideStandaloneWindow (const juce::Component& editor)
 {
     if (auto* processorEditor = dynamic_cast<const juce::AudioProcessorEditor*> (&editor))
         return processorEditor->processor.wrapperType == juce::AudioProcessor::wrapperType_Standalone;
+
+    return false;
+}
+
+// JUCE's LV2 wrapper puts its own window between the host's and the editor and resizes it to
+// whatever the editor asks for, so only the host's window tells what the user sees.
+bool isInsideLv2Wrapper (const juce::Component* editor)
+{
+    if (auto* processorEditor = dynamic_cast<const juce::AudioProcessorEditor*> (editor))
+        return processorEditor->processor.wrapperType == juce::AudioProcessor::wrapperType_LV2;
 
     return false;
 }
@@ -66,6 +78,13 @@ Surface::Surface (std::unique_ptr<juce::Component> contentToShow, const juce::St
     resizeButton.onClick = [this] { showMenu(); };
     addAndMakeVisible (resizeButton);
 
+    // The tip's card has rounded corners: the interface shows around them.
+    tooltipWindow.setOpaque (false);
+    tooltipWindow.setLookAndFeel (&tooltipLook);
+
+    if (isInsideStandaloneWindow (*content))
+        windowKeeper = std::make_unique<WindowOnDisplayKeeper> (*this);
+
     const auto options = makeScaleSettingsOptions (*this);
     const auto settingsFile = getScaleSettingsFile (options);
 
@@ -75,6 +94,14 @@ Surface::Surface (std::unique_ptr<juce::Component> contentToShow, const juce::St
         savedPercent = detail::storedPercentOr100 (settings);
     }
 
+    hostWindowFactory = [this] (juce::ComponentPeer& peer) -> std::unique_ptr<HostWindow>
+    {
+        if (isInsideLv2Wrapper (getParentComponent()))
+            return makeX11HostWindow (peer);
+
+        return {};
+    };
+
     startTimer (checkIntervalMs);
 }
 
@@ -83,6 +110,8 @@ Surface::~Surface()
     stopTimer();
     closeMenuNow();
     content->removeComponentListener (this);
+    tooltipWindow.setLookAndFeel (nullptr);
+    watchTopLevel (nullptr);
 }
 
 juce::Point<int> Surface::getSizeForPercent (int percent) const noexcept
@@ -103,10 +132,20 @@ void Surface::resized()
     stage.setTransform (transform);
     resizeButton.setBounds (contentWidth - 36, contentHeight - 34, 28, 28);
     resizeButton.setTransform (transform);
+
+    // A host that resizes the editor itself also makes JUCE rewrite the window's size hints.
+    unsettle();
+    declareHostSize();
 }
 
 void Surface::componentMovedOrResized (juce::Component& component, bool, bool wasResized)
 {
+    if (&component == watchedTopLevel.getComponent())
+    {
+        unsettle();
+        return;
+    }
+
     if (menuBoxRef != nullptr && &component == menuBoxRef.getComponent())
     {
         placeMenuBox();
@@ -131,6 +170,95 @@ void Surface::componentMovedOrResized (juce::Component& component, bool, bool wa
     resized();
 }
 
+void Surface::parentHierarchyChanged()
+{
+    unsettle();
+    refreshHostWindow();
+}
+
+void Surface::visibilityChanged()
+{
+    unsettle();
+}
+
+void Surface::setHostWindowFactory (HostWindowFactory factory)
+{
+    hostWindowFactory = std::move (factory);
+    hostWindow.reset();
+    hostWindowPeer = nullptr;
+    unsettle();
+    refreshHostWindow();
+}
+
+void Surface::refreshHostWindow()
+{
+    if (!peerChanged())
+        return;
+
+    auto* peer = getPeer();
+    hostWindowPeer = peer;
+    hostWindowHandle = peer != nullptr ? peer->getNativeHandle() : nullptr;
+    hostWindow.reset();
+    watchTopLevel (peer != nullptr ? &peer->getComponent() : nullptr);
+
+    if (peer != nullptr && hostWindowFactory != nullptr)
+        hostWindow = hostWindowFactory (*peer);
+
+    if (hostWindow != nullptr)
+        hostWindow->setChangeCallback (
+            [weakSurface = juce::Component::SafePointer<Surface> (this)]
+            {
+                if (weakSurface != nullptr)
+                    weakSurface->unsettle();
+            });
+
+    hostHintsPending = true;
+    declareHostSize();
+}
+
+// JUCE tells no child when its window's peer goes away or is replaced, so the peer is compared
+// (both are plain lookups, no trip to the window system).
+bool Surface::peerChanged() const
+{
+    auto* peer = getPeer();
+    return peer != hostWindowPeer || (peer != nullptr && peer->getNativeHandle() != hostWindowHandle);
+}
+
+void Surface::watchTopLevel (juce::Component* topLevel)
+{
+    if (topLevel == this)
+        topLevel = nullptr;
+
+    if (topLevel == watchedTopLevel.getComponent())
+        return;
+
+    if (auto* old = watchedTopLevel.getComponent())
+        old->removeComponentListener (this);
+
+    watchedTopLevel = topLevel;
+
+    if (topLevel != nullptr)
+        topLevel->addComponentListener (this);
+}
+
+// The host learns the size last asked for, in its window's pixels.
+void Surface::declareHostSize()
+{
+    auto* editor = getParentComponent();
+
+    if (hostWindow == nullptr || peerChanged() || hostWindowPeer == nullptr || editor == nullptr ||
+        lastRequestedPercent == 0)
+        return;
+
+    const auto size = getSizeForPercent (lastRequestedPercent);
+    const auto inPeer =
+        hostWindowPeer->getComponent().getLocalArea (editor, juce::Rectangle<int> (size.x, size.y));
+    const auto scale = hostWindowPeer->getPlatformScaleFactor();
+
+    hostWindow->declareSize (
+        {juce::roundToInt (inPeer.getWidth() * scale), juce::roundToInt (inPeer.getHeight() * scale)});
+}
+
 //==============================================================================
 void Surface::setScale (int requestedPercent, bool persist)
 {
@@ -146,9 +274,15 @@ void Surface::setScale (int requestedPercent, bool persist)
 void Surface::requestSize (int percent)
 {
     const auto size = getSizeForPercent (percent);
+    lastRequestedPercent = percent;
+    requestedDuringCheck = true;
+    unsettle();
 
     if (onSizeRequest != nullptr)
         onSizeRequest (size.x, size.y);
+
+    // After the owner's resize: JUCE's wrapper rewrites the hints when it resizes its window.
+    declareHostSize();
 }
 
 bool Surface::fitsOnDisplay (int percent) const
@@ -175,21 +309,57 @@ int Surface::detectHostScale() const
 {
     auto* editor = getParentComponent();
 
-    if (editor == nullptr || getPeer() == nullptr)
+    if (editor == nullptr)
         return 0;
+
+    const auto hostSize = readHostSize();
+
+    if (!hostSize.has_value())
+        return 0;
+
+    return detail::matchHostScale (*hostSize, {editor->getWidth(), editor->getHeight()}, contentWidth,
+                                   contentHeight);
+}
+
+// The size of the window the host shows around the Editor, in the Editor's own coordinates.
+std::optional<juce::Point<int>> Surface::readHostSize() const
+{
+    auto* editor = getParentComponent();
+    auto* peer = getPeer();
+
+    if (editor == nullptr || peer == nullptr)
+        return {};
+
+    // A window with no host window around it (on the desktop itself) is judged as any other.
+    if (const auto shown = hostWindow != nullptr && !peerChanged() ? hostWindow->readShownSize()
+                                                                   : std::nullopt;
+        shown.has_value())
+    {
+        const auto scale = peer->getPlatformScaleFactor();
+        const juce::Rectangle<float> inPeer (0.0f, 0.0f, (float)(shown->x / scale),
+                                             (float)(shown->y / scale));
+        const auto inEditor = editor->getLocalArea (&peer->getComponent(), inPeer);
+        return juce::Point<int>{juce::roundToInt (inEditor.getWidth()),
+                                juce::roundToInt (inEditor.getHeight())};
+    }
 
     auto* host = editor->getParentComponent();
 
     if (host == nullptr)
-        return 0;
+        return {};
 
     const juce::Point<int> ownSize{editor->getWidth(), editor->getHeight()};
-    const auto hostArea = editor->getLocalArea (host, host->getLocalBounds());
-    const auto hostSize = isInsideStandaloneWindow (*editor)
-                              ? ownSize
-                              : juce::Point<int>{hostArea.getWidth(), hostArea.getHeight()};
 
-    return detail::matchHostScale (hostSize, ownSize, contentWidth, contentHeight);
+    if (isInsideStandaloneWindow (*editor))
+        return ownSize;
+
+    const auto hostArea = editor->getLocalArea (host, host->getLocalBounds());
+    return juce::Point<int>{hostArea.getWidth(), hostArea.getHeight()};
+}
+
+int Surface::largestPercentWithin (juce::Point<int> area) const
+{
+    return detail::largestPercentWithin (area, contentWidth, contentHeight);
 }
 
 //==============================================================================
@@ -201,8 +371,22 @@ void Surface::timerCallback()
 
 void Surface::updateHostSize()
 {
+    // Nothing has happened since the host was seen to show the size: no need to ask the
+    // window system (each look at whether the window is showing is a round trip to it).
+    if (hostSizeSettled && !peerChanged())
+        return;
+
+    unsettle();
+
     if (!isShowing() || getPeer() == nullptr)
         return;
+
+    refreshHostWindow();
+    requestedDuringCheck = false;
+
+    // JUCE writes the window's hints when it creates or resizes its window after ours.
+    if (std::exchange (hostHintsPending, false))
+        declareHostSize();
 
     const auto seen = detectHostScale();
 
@@ -210,6 +394,8 @@ void Surface::updateHostSize()
     {
         if (seen != 0)
             currentPercent = seen;
+        else if (answerHostResize())
+            return;
     }
     else if (seen == pendingPercent)
     {
@@ -230,6 +416,40 @@ void Surface::updateHostSize()
     }
 
     downscaleIfNeeded();
+
+    if (pendingPercent == 0 && !requestedDuringCheck)
+        hostSizeSettled = true;
+}
+
+// A host that changed its window, or gave the Editor a size of its own (LV2's resize interface),
+// gets the largest interface size its window holds whole. Nothing is asked when that is the size
+// already asked for, so a host that keeps an odd size is not asked again and again.
+bool Surface::answerHostResize()
+{
+    auto* editor = getParentComponent();
+
+    if (hostWindow == nullptr || editor == nullptr || lastRequestedPercent == 0)
+        return false;
+
+    const auto hostSize = readHostSize();
+
+    if (!hostSize.has_value())
+        return false;
+
+    const auto fitting = detail::choosePercent (largestPercentWithin (*hostSize),
+                                                [this] (int p) { return fitsOnDisplay (p); });
+
+    if (fitting == lastRequestedPercent)
+    {
+        if (juce::Point<int>{editor->getWidth(), editor->getHeight()} == getSizeForPercent (fitting))
+            return false;
+
+        requestSize (fitting);
+        return true;
+    }
+
+    setScale (fitting, false);
+    return true;
 }
 
 void Surface::confirmPendingSize (int percent)
@@ -252,11 +472,23 @@ void Surface::giveUpPendingSize (int seenPercent)
     {
         currentPercent = seenPercent;
         requestSize (seenPercent);
+        return;
     }
-    else if (currentPercent != 0)
+
+    // Where the host's own window is known, the editor takes the largest size it holds whole:
+    // never cut off by a window that stayed smaller, never floating in one that stayed larger.
+    if (hostWindow != nullptr)
     {
-        requestSize (currentPercent);
+        if (const auto hostSize = readHostSize())
+        {
+            requestSize (detail::choosePercent (largestPercentWithin (*hostSize),
+                                                [this] (int p) { return fitsOnDisplay (p); }));
+            return;
+        }
     }
+
+    if (currentPercent != 0)
+        requestSize (currentPercent);
 }
 
 void Surface::downscaleIfNeeded()
@@ -364,8 +596,13 @@ void Surface::showMenu()
     box.setInterceptsMouseClicks (true, true);
     box.setVisible (true);
 
+    // Takes the keyboard focus only where the window would: with its shortcuts off it leaves the
+    // host its keys.
+    const auto takesFocus = content->getWantsKeyboardFocus();
+    if (!takesFocus)
+        Tovrin::ui::keepKeyboardFocusOffBelow (box);
     if (!box.isCurrentlyModal (false))
-        box.enterModalState (true);
+        box.enterModalState (takesFocus);
 
     menuState = menuOpening;
     resizeButton.setMenuOpen (true);

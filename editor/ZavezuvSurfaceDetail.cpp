@@ -49,6 +49,21 @@ const juce::Displays::Display* chooseDisplay (const juce::Array<juce::Displays::
     return best;
 }
 
+int largestPercentWithin (juce::Point<int> area, int contentWidth, int contentHeight) noexcept
+{
+    int taken = 75;
+
+    for (auto percent : interfacePercents)
+    {
+        const auto size = sizeForPercent (percent, contentWidth, contentHeight);
+
+        if (size.x <= area.x + 1 && size.y <= area.y + 1)
+            taken = percent;
+    }
+
+    return taken;
+}
+
 bool fitsUserArea (juce::Rectangle<int> userArea, int percent, int contentWidth, int contentHeight,
                    double screenScale)
 {

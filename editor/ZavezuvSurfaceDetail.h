@@ -34,6 +34,10 @@ bool fitsUserArea (juce::Rectangle<int> userArea, int percent, int contentWidth,
 // after rounding its own scale, the wrapper's own size must match exactly.
 int matchHostScale (juce::Point<int> hostSize, juce::Point<int> ownSize, int contentWidth, int contentHeight);
 
+// The largest allowed size that a window of the given size holds whole (within the pixel a host
+// may be off), or 75 when none does.
+int largestPercentWithin (juce::Point<int> area, int contentWidth, int contentHeight) noexcept;
+
 // The interface size read from the settings: an allowed size, or 100 for anything else.
 int storedPercentOr100 (const juce::PropertySet& settings);
 

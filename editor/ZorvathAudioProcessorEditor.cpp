@@ -38,6 +38,8 @@ ZorvathAudioProcessorEditor::ZorvathAudioProcessorEditor (ZorvathAudioProcessor&
       resoOrderButton ("RESO AFTER", makeMontserratMediumFont (panelButtonFontHeight)),
       v3Button ("V3", makeMontserratMediumFont (panelButtonFontHeight)), levelMeter (processorToEdit)
 {
+    // Read first: a restore on another thread while the editor is built is followed up later.
+    seenRestoredStateCount = processor.restoredStateCount.load();
     knobLookAndFeel.loadEmbeddedImages();
 
     // The overlay closes the info panel on a click anywhere else; that click must not move the
@@ -123,12 +125,12 @@ ZorvathAudioProcessorEditor::ZorvathAudioProcessorEditor (ZorvathAudioProcessor&
     // A change made on another thread before the listeners were in place has no notice coming.
     moveControlsToTheirParameters();
 
-    // Keys typed into the plug-in window reach the key listener only when the editor has focus.
-    setWantsKeyboardFocus (true);
     setSize (naturalWidth, naturalHeight);
     rtAsync.start (pollerPeriodMs);
 
     setupPresetBarUnderlay();
+    keepKeyboardFocusOffControls();
+    applyKeyboardFocusRule();
 }
 
 void ZorvathAudioProcessorEditor::setupPanels()
@@ -139,6 +141,9 @@ void ZorvathAudioProcessorEditor::setupPanels()
         panel->setOpaque (false);
         panel->setVisible (false);
     }
+
+    // The settings button's sign follows the panel itself, whatever opens or closes it.
+    settingsPanel.addComponentListener (this);
 
     addChildComponent (clickAwayOverlay);
     clickAwayOverlay.onClose = [this] { onClickAwayOverlayClicked(); };

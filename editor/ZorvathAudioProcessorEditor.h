@@ -90,12 +90,15 @@ public:
     // The editor's mirror of the processor's slot keys, flags and baselines.
     void ensureSlotSynced (int slot);
     void syncSlotFromProcessor (int slot);
+    // After the host restored a state: the whole mirror, the slot buttons and the bar again.
+    void followRestoredState();
 
     void clearMenuHoverLocks();
     void startHoverOutForUnhovered();
 
     // Panels, overlays and the modal stack.
     void onSettingsButtonClicked();
+    void showSettingsPanelStateOnButton();
     void toggleDeveloperPanel();
     void toggleInfoPanel();
     void onInfoHitboxClicked();
@@ -129,9 +132,9 @@ public:
     // Preset save and delete flows. A deletion removes the preset the user confirmed, whatever
     // the active slot shows by then.
     void doSavePreset();
-    void savePresetWithName (const juce::String& name);
+    void savePresetWithName (const juce::String& name, PresetSaveMode mode = PresetSaveMode::replaceExisting);
     void confirmAndDeleteCurrent();
-    void deleteConfirmedPreset (const juce::String& key);
+    void deleteConfirmedPreset (const juce::String& key, const juce::File& file);
 
     // A/B slot menu: opened for slot 0 (A) or 1 (B) over its button; its row actions.
     void showStateMenuForSlotA (const juce::MouseEvent& e);
@@ -298,15 +301,20 @@ private:
     void holdBypassOverlay();
     void releaseBypassOverlay();
     void cancelOwnAnimations();
+    // The processor's count of restored host states when the mirror was last read in full.
+    std::uint32_t seenRestoredStateCount = 0;
     // Off the message thread: posts the call there and returns true (also when there is no
     // message thread, or the editor is closing). On it: returns false, for the caller to go on.
     bool handedToMessageThread (void (ZorvathAudioProcessorEditor::*call)());
 
     juce::RangedAudioParameter* findParameter (const juce::String& id) const;
 
-    // Shown so that keys typed into the window reach the key listener before any click.
+    // Keyboard focus: taken for the shortcuts only, and under a plug-in format only on a click.
+    bool shortcutsOn() const noexcept;
+    bool takesFocusWhenShown() const noexcept;
+    void keepKeyboardFocusOffControls();
+    void applyKeyboardFocusRule();
     void visibilityChanged() override;
-    void mouseDown (const juce::MouseEvent& e) override;
     void parentHierarchyChanged() override;
     void takeFocusWhenShowing();
     bool focusTakenOnce = false;

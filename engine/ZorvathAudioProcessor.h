@@ -89,6 +89,9 @@ public:
     std::array<juce::RangedAudioParameter*, ParameterIds::numTracked> trackedParameters{};
     std::atomic<std::uint32_t> ignoreChangesUntilMs{0};
     std::atomic<bool> changeNoticePending{false};
+    // Counts the host states restored: an open editor compares it with the count it last saw to
+    // learn, from the change message, that slots and keys were replaced under it.
+    std::atomic<std::uint32_t> restoredStateCount{0};
     juce::CriticalSection slotKeyLock; // taken only while holding stateLock
 
     std::array<std::atomic<float>, 2> peakLevelDb{silenceDb, silenceDb};

@@ -1,7 +1,20 @@
 #include "state/PresetPathDetail.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
+#include <set>
+#include <string>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
+#include <vector>
+#if defined(__linux__)
+#include <sys/syscall.h>
+#endif
 
 namespace PresetPaths
 {
@@ -87,5 +100,167 @@ bool readSmallFile (const juce::File& file, juce::int64 maxBytes, juce::MemoryBl
     // Read one byte past the limit so a file that grew since the size check is still refused.
     stream.readIntoMemoryBlock (out, static_cast<ssize_t> (maxBytes + 1));
     return static_cast<juce::int64> (out.getSize()) <= maxBytes;
+}
+
+namespace
+{
+// Ends in ".zix" in any letter case, with a name before it.
+bool hasPresetExtension (const std::string& name)
+{
+    static const std::string extension = ".zix";
+    if (name.size() <= extension.size())
+        return false;
+    return std::equal (extension.begin(), extension.end(), name.end() - (std::ptrdiff_t)extension.size(),
+                       [] (char wanted, char c) { return wanted == std::tolower ((unsigned char)c); });
+}
+
+// Walks the presets folder with as few system calls as the directory entries allow: plain files
+// in plain folders need none of their own; only links are resolved. Linked folders are entered
+// after everything reachable without a link, so a link back into the root never takes a folder
+// away from its own path (Factory presets never show up, deletable, under a link in User).
+class PresetFolderWalk
+{
+public:
+    explicit PresetFolderWalk (const juce::File& rootFolder) : root (toPath (rootFolder))
+    {
+        std::error_code error;
+        realRoot = fs::canonical (root, error);
+        if (error)
+            realRoot.clear();
+        else
+            entered.insert (realRoot.native());
+    }
+
+    juce::Array<juce::File> run()
+    {
+        if (realRoot.empty())
+            return {};
+
+        walk (root, realRoot, 0);
+        for (size_t i = 0; i < linkedFolders.size(); ++i)
+        {
+            const auto [folder, depth] = linkedFolders[i]; // a copy: the walk below may add more
+            std::error_code error;
+            const auto real = fs::canonical (folder, error);
+            if (!error && entered.insert (real.native()).second)
+                walk (folder, real, depth);
+        }
+        return found;
+    }
+
+private:
+    static constexpr int maxDepth = 64;
+
+    void walk (const fs::path& folder, const fs::path& realFolder, int depth)
+    {
+        std::error_code error;
+        for (fs::directory_iterator it (folder, error), end; !error && it != end; it.increment (error))
+        {
+            const auto& entry = *it;
+            const auto name = entry.path().filename().string();
+            if (name.empty() || name[0] == '.')
+                continue; // hidden, a save in progress among them
+
+            std::error_code typeError;
+            if (entry.is_directory (typeError))
+                enterFolder (entry, realFolder / name, depth);
+            else if (entry.is_regular_file (typeError) && hasPresetExtension (name))
+                found.add (juce::File (juce::String (entry.path().string())));
+        }
+    }
+
+    void enterFolder (const fs::directory_entry& entry, const fs::path& realFolder, int depth)
+    {
+        if (depth >= maxDepth)
+            return;
+
+        std::error_code error;
+        if (entry.is_symlink (error))
+            linkedFolders.emplace_back (entry.path(), depth + 1);
+        else if (entered.insert (realFolder.native()).second)
+            walk (entry.path(), realFolder, depth + 1);
+    }
+
+    fs::path root, realRoot;
+    std::set<std::string> entered;
+    std::vector<std::pair<fs::path, int>> linkedFolders;
+    juce::Array<juce::File> found;
+};
+} // namespace
+
+juce::Array<juce::File> listPresetFiles (const juce::File& root)
+{
+    if (!root.isDirectory())
+        return {};
+    return PresetFolderWalk (root).run();
+}
+
+namespace
+{
+// rename(2) that fails with EEXIST instead of replacing. Through the system call itself: older C
+// libraries lack the renameat2 wrapper. -1 with errno EINVAL or ENOSYS where the file system or
+// the kernel does not know the flag.
+int renameWithoutReplacing (const char* from, const char* to)
+{
+#if defined(__linux__) && defined(SYS_renameat2)
+    constexpr unsigned int renameNoReplace = 1u << 0; // RENAME_NOREPLACE
+    return (int)::syscall (SYS_renameat2, AT_FDCWD, from, AT_FDCWD, to, renameNoReplace);
+#else
+    juce::ignoreUnused (from, to);
+    errno = ENOSYS;
+    return -1;
+#endif
+}
+
+bool nameIsTaken (const char* path)
+{
+    struct stat info;
+    return ::lstat (path, &info) == 0;
+}
+} // namespace
+
+MoveOutcome moveWithoutReplacing (const juce::File& source, const juce::File& target)
+{
+    const auto from = source.getFullPathName();
+    const auto to = target.getFullPathName();
+    if (renameWithoutReplacing (from.toRawUTF8(), to.toRawUTF8()) == 0)
+        return MoveOutcome::moved;
+    if (errno == EEXIST)
+        return MoveOutcome::targetExists;
+    if (errno == EINVAL || errno == ENOSYS)
+        return moveByHardLink (source, target);
+    return MoveOutcome::failed;
+}
+
+MoveOutcome moveByHardLink (const juce::File& source, const juce::File& target)
+{
+    const auto from = source.getFullPathName();
+    const auto to = target.getFullPathName();
+    if (::link (from.toRawUTF8(), to.toRawUTF8()) == 0)
+    {
+        ::unlink (from.toRawUTF8());
+        return MoveOutcome::moved;
+    }
+    if (errno == EEXIST)
+        return MoveOutcome::targetExists;
+    if (errno != EPERM && errno != EOPNOTSUPP && errno != EXDEV && errno != EMLINK)
+        return MoveOutcome::failed;
+
+    if (nameIsTaken (to.toRawUTF8()))
+        return MoveOutcome::targetExists;
+    return std::rename (from.toRawUTF8(), to.toRawUTF8()) == 0 ? MoveOutcome::moved : MoveOutcome::failed;
+}
+
+bool removeListedPresetFile (const juce::File& file)
+{
+    const auto path = file.getFullPathName();
+    struct stat info;
+    if (path.isEmpty() || ::lstat (path.toRawUTF8(), &info) != 0)
+        return false;
+    if (!S_ISREG (info.st_mode) && !S_ISLNK (info.st_mode))
+        return false;
+
+    // unlink removes the entry itself: never a folder, never what a link points at.
+    return ::unlink (path.toRawUTF8()) == 0;
 }
 } // namespace PresetPaths

@@ -16,10 +16,20 @@ struct PresetSaveResult
         temporaryWriteFailed = 5,
         replaceFailed = 6,
         serialiseFailed = 7,
+        // Only when asked not to replace: a file of that name exists (it may have appeared while
+        // the user was typing the name, saved by another instance). Nothing was written.
+        targetExists = 8,
     };
 
     int code = saved;
     juce::String message;
 
     bool wasSaved() const { return code == saved; }
+};
+
+// Whether a save may replace a file that already has the target's name.
+enum class PresetSaveMode
+{
+    replaceExisting, // the user agreed to overwrite, or the file is the store's own
+    keepExisting     // the user was not asked: an existing file is left alone (code 8)
 };

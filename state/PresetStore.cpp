@@ -101,6 +101,11 @@ PresetSaveResult failure (int code, const char* message)
     return {code, message};
 }
 
+PresetSaveResult targetExistsResult()
+{
+    return {PresetSaveResult::targetExists, "Preset target already exists."};
+}
+
 bool writeXml (const juce::XmlElement& xml, const juce::File& temporary, PresetSaveResult& result)
 {
     juce::FileOutputStream stream (temporary, saveBufferBytes);
@@ -186,11 +191,15 @@ bool loadPresetFile (PresetStore& store, const juce::File& file)
     return true;
 }
 
-PresetSaveResult savePresetToFile (PresetStore& store, const juce::File& file)
+PresetSaveResult savePresetToFile (PresetStore& store, const juce::File& file, PresetSaveMode mode)
 {
+    const bool keepExisting = mode == PresetSaveMode::keepExisting;
     const auto parent = file.getParentDirectory();
     if (!parent.isDirectory() && !parent.createDirectory().wasOk())
         return failure (PresetSaveResult::parentFolderFailed, "Failed to create preset parent directory.");
+
+    if (keepExisting && (file.existsAsFile() || file.isSymbolicLink()))
+        return targetExistsResult();
 
     const bool canWrite = file.existsAsFile() ? file.hasWriteAccess() : parent.hasWriteAccess();
     if (!canWrite)
@@ -208,9 +217,20 @@ PresetSaveResult savePresetToFile (PresetStore& store, const juce::File& file)
     if (!writeXml (*xml, temporary.getFile(), result))
         return result;
 
-    if (!temporary.overwriteTargetFileWithTemporary())
+    if (keepExisting)
+    {
+        const auto moved = PresetPaths::moveWithoutReplacing (temporary.getFile(), file);
+        if (moved == PresetPaths::MoveOutcome::targetExists)
+            return targetExistsResult();
+        if (moved == PresetPaths::MoveOutcome::failed)
+            return failure (PresetSaveResult::replaceFailed,
+                            "Failed to replace preset target with temporary file.");
+    }
+    else if (!temporary.overwriteTargetFileWithTemporary())
+    {
         return failure (PresetSaveResult::replaceFailed,
                         "Failed to replace preset target with temporary file.");
+    }
 
     if (!file.existsAsFile() || file.getSize() <= 0)
         return failure (PresetSaveResult::replaceFailed, "Preset file missing after commit.");
@@ -220,14 +240,5 @@ PresetSaveResult savePresetToFile (PresetStore& store, const juce::File& file)
 
 juce::Array<juce::File> findPresetFiles (const PresetStore& store)
 {
-    const auto& root = store.getPresetsRoot();
-    juce::Array<juce::File> found;
-    if (!root.isDirectory())
-        return found;
-
-    const auto what = juce::File::findFiles | juce::File::ignoreHiddenFiles;
-    for (const auto& file : root.findChildFiles (what, true, "*.zix", juce::File::FollowSymlinks::noCycles))
-        if (PresetPaths::liesBelowRoot (root, file))
-            found.add (file);
-    return found;
+    return PresetPaths::listPresetFiles (store.getPresetsRoot());
 }

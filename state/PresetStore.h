@@ -38,9 +38,12 @@ juce::File resolvePresetFile (const PresetStore& store, const juce::String& key)
 bool loadPresetFile (PresetStore& store, const juce::File& file);
 
 // Writes the current parameters to file through a hidden temporary file beside it, so the old
-// file stays intact until a complete new one replaces it.
-PresetSaveResult savePresetToFile (PresetStore& store, const juce::File& file);
+// file stays intact until a complete new one replaces it. With keepExisting the complete file is
+// moved into place only if no file of that name exists at that moment, checked and done as one
+// step by the file system, so two instances saving the same new name never replace each other.
+PresetSaveResult savePresetToFile (PresetStore& store, const juce::File& file,
+                                   PresetSaveMode mode = PresetSaveMode::replaceExisting);
 
-// Every preset file below the root, also through the user's symbolic links; hidden files (a
-// save in progress) and links that loop back excluded.
+// Every preset file below the root by the one listing rule (PresetPaths::listPresetFiles): also
+// through the user's symbolic links; hidden files (a save in progress) and link cycles excluded.
 juce::Array<juce::File> findPresetFiles (const PresetStore& store);

@@ -116,4 +116,8 @@ void ZorvathAudioProcessor::setStateInformation (const void* data, int sizeInByt
     {
         // Only running out of memory gets here; the host must not see the exception.
     }
+
+    // Even a restore cut short has replaced part of the slots: an open window reads them again.
+    restoredStateCount.fetch_add (1);
+    raiseChangeNotice();
 }

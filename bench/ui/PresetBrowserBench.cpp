@@ -1,6 +1,7 @@
 #include "editor/ZorvathAudioProcessorEditor.h"
 #include "editor/presets/PresetListDetail.h"
 #include "editor/presets/PresetMenuDetail.h"
+#include "state/PresetPathDetail.h"
 #include "state/PresetStore.h"
 #include "ui/GuiBenchmarkMain.h"
 
@@ -9,7 +10,8 @@
 #include <memory>
 
 // The preset browser over a full presets folder: the factory set plus 2,000 user presets.
-// Targets on one core: scanning and grouping under 50 ms, opening the call-out under 100 ms.
+// Targets on one core: scanning and grouping under 50 ms, opening the call-out (which reads the
+// folder again every time) under 100 ms.
 namespace
 {
 constexpr int userPresetCount = 2000;
@@ -46,7 +48,7 @@ void BM_FindPresetFiles (benchmark::State& state)
     const auto root = processor.presetStore->getPresetsRoot();
     fillUserFolder (root);
     for (auto _ : state)
-        benchmark::DoNotOptimize (PresetList::findListablePresetFiles (root).size());
+        benchmark::DoNotOptimize (PresetPaths::listPresetFiles (root).size());
 }
 
 void BM_ScanPresets (benchmark::State& state)

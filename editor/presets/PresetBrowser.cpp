@@ -28,8 +28,8 @@ void ZorvathAudioProcessorEditor::updatePresetDisplay()
 
 void ZorvathAudioProcessorEditor::stepPreset (int direction)
 {
-    if (!presetListValid)
-        rescanPresetList();
+    // Read again: another instance may have saved or removed presets since the list was made.
+    rescanPresetList();
     if (presetStore == nullptr || presetList.empty())
         return;
 

@@ -52,8 +52,8 @@ void ZorvathAudioProcessorEditor::showPresetCalloutMenu()
     dismissStateContextMenu();
     if (beingDestroyed.load())
         return;
-    if (!presetListValid)
-        rescanPresetList();
+    // Read on every opening, so presets saved or removed by other instances or by hand show.
+    rescanPresetList();
 
     const auto& currentKey = slotPresetKey[(size_t)activeSlot()];
     auto rows = PresetMenu::buildPresetMenuRows (presetList, currentKey);

@@ -15,24 +15,36 @@ void showDeleteNotice (ZorvathAudioProcessorEditor& editor, const juce::String& 
     ZixDialog::Factory::showConfirm (&editor, PresetFlowTexts::deleteTitle, message, "OK", "", nullptr);
 }
 
-// Only an ordinary file inside the User folder, reached without any symbolic link on the way:
-// a link could point anywhere, and deleting through it would remove the user's other files.
-bool deleteUserPresetFile (const PresetStore& store, const juce::String& key)
+// The file the list shows under key; else the file key names by its exact path ("User/Warm.zix"),
+// when the list shows that file. Never a file found by another letter case.
+juce::File listedFileOfKey (const ZorvathAudioProcessorEditor& editor, const juce::String& key)
 {
-    if (!key.startsWithIgnoreCase (juce::String (PresetStore::userFolderName) + "/"))
+    if (const auto listed = PresetList::findListedFile (editor.presetList, key); listed != juce::File())
+        return listed;
+    if (editor.presetStore == nullptr)
+        return {};
+    const auto named = PresetNames::resolveFolderPresetFile (*editor.presetStore, key);
+    return PresetList::listShowsFile (editor.presetList, named) ? named : juce::File();
+}
+
+// Only the file the list showed for the confirmed key, inside the User folder, and only while
+// the list, read again now, still shows it there. A case-blind or name-based search would find
+// some other file (warm.zix for a vanished Warm.zix) that the user never confirmed.
+bool deleteListedUserPreset (ZorvathAudioProcessorEditor& editor, const juce::String& key,
+                             const juce::File& file)
+{
+    if (!key.startsWithIgnoreCase (juce::String (PresetStore::userFolderName) + "/") || file == juce::File())
         return false;
 
-    const auto& root = store.getPresetsRoot();
-    // A listed "Warm.ZIX" has the key "User/Warm": found as the load finds it.
-    auto file = PresetNames::resolveFolderPresetFile (store, key);
-    if (file != juce::File() && !file.existsAsFile())
-        file = PresetList::findPresetFileIgnoringCase (root, key);
-
-    if (file == juce::File() || !file.isAChildOf (root.getChildFile (PresetStore::userFolderName)) ||
-        !PresetPaths::liesInsideRootWithoutLinks (root, file) || !PresetPaths::isRegularFile (file))
+    const auto userFolder = editor.presetStore->getPresetsRoot().getChildFile (PresetStore::userFolderName);
+    if (!file.isAChildOf (userFolder))
         return false;
 
-    return file.deleteFile();
+    editor.rescanPresetList();
+    if (!PresetList::listShowsFile (editor.presetList, file))
+        return false;
+
+    return PresetPaths::removeListedPresetFile (file);
 }
 } // namespace
 
@@ -40,8 +52,8 @@ void ZorvathAudioProcessorEditor::confirmAndDeleteCurrent()
 {
     if (presetCallout != nullptr)
         dismissPresetCallout();
-    if (!presetListValid)
-        rescanPresetList();
+    // Read again, so the question is about a file that is there now.
+    rescanPresetList();
 
     const auto key = slotPresetKey[(size_t)activeSlot()];
     if (key.isEmpty())
@@ -59,24 +71,26 @@ void ZorvathAudioProcessorEditor::confirmAndDeleteCurrent()
     if (!splitPresetKey (key, folder, name))
         name = key;
 
-    // The key is kept from the moment of asking: the active slot may show another preset by the
-    // time the answer comes (stepping, a slot switch), and only the confirmed one may go.
+    // The key and its file are kept from the moment of asking: the active slot may show another
+    // preset by the time the answer comes (stepping, a slot switch), and only the confirmed one
+    // may go.
+    const auto file = listedFileOfKey (*this, key);
     EditorPointer safeEditor (this);
     ZixDialog::Factory::showConfirm (this, PresetFlowTexts::deleteTitle,
                                      PresetFlowTexts::deleteQuestion (name), "Delete", "Cancel",
-                                     [safeEditor, key] (int code)
+                                     [safeEditor, key, file] (int code)
                                      {
                                          if (safeEditor == nullptr || safeEditor->beingDestroyed.load())
                                              return;
                                          if (code == ZixDialog::resultConfirm)
-                                             safeEditor->deleteConfirmedPreset (key);
+                                             safeEditor->deleteConfirmedPreset (key, file);
                                          safeEditor->repaint();
                                      });
 }
 
-void ZorvathAudioProcessorEditor::deleteConfirmedPreset (const juce::String& key)
+void ZorvathAudioProcessorEditor::deleteConfirmedPreset (const juce::String& key, const juce::File& file)
 {
-    if (presetStore == nullptr || !deleteUserPresetFile (*presetStore, key))
+    if (presetStore == nullptr || !deleteListedUserPreset (*this, key, file))
     {
         showDeleteNotice (*this, PresetFlowTexts::couldNotDelete);
         return;

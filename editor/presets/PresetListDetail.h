@@ -22,22 +22,20 @@ juce::String presetKeyForFile (const juce::File& root, const juce::File& file);
 // The text of the preset display for a key and its modified flag.
 juce::String presetDisplayText (const juce::String& key, bool modified);
 
-// Every preset file below root: names ending in ".zix" in any letter case (file names are
-// case-sensitive here, the list must not be), no folders, nothing hidden (a save in progress
-// is a hidden file), no link cycles and nothing whose real location lies outside root.
-juce::Array<juce::File> findListablePresetFiles (const juce::File& root);
-
 // JUCE's natural comparison with letter case ignored (sign only), quicker on keys that share a
 // long beginning: the common part up to its last plain character is skipped.
 int compareKeysNaturally (const juce::String& a, const juce::String& b);
 
-// The entries of those files in natural key order, letter case ignored.
+// The entries of the preset files below root (the store's listing rule), in natural key order,
+// letter case ignored; each keeps the file it was made from.
 std::vector<PresetEntry> scanPresetFolder (const juce::File& root);
 
-// The listed file a key names when the store's own resolution finds no file: the key's folders
-// and name matched exactly where possible, else ignoring letter case ("Warm.ZIX", or a key from
-// a system whose file names ignore case). An empty File when nothing inside root matches.
-juce::File findPresetFileIgnoringCase (const juce::File& root, const juce::String& key);
+// The file of the entry whose key is exactly key (letter case counts: User/Warm and User/warm are
+// two presets); an empty File when no entry has that key.
+juce::File findListedFile (const std::vector<PresetEntry>& list, const juce::String& key);
+
+// Whether some entry was made from exactly this file (by its path; letter case counts).
+bool listShowsFile (const std::vector<PresetEntry>& list, const juce::File& file);
 
 // Index of the entry named key: the exact key first, then ignoring letter case; -1 if absent.
 int findPresetIndex (const std::vector<PresetEntry>& list, const juce::String& key);

@@ -43,9 +43,11 @@ bool ZorvathAudioProcessorEditor::tryLoadPreset (const juce::String& key)
         k = getDefaultPresetKey (presetList);
     }
 
-    auto file = resolvePresetFile (*presetStore, k);
-    if (file != juce::File() && !file.existsAsFile())
-        file = PresetList::findPresetFileIgnoringCase (presetStore->getPresetsRoot(), k);
+    // A listed key loads the file the scan found for it, and nothing else when that is gone; a
+    // key the list does not show (the default, a host state's) goes by the store's resolution.
+    auto file = PresetList::findListedFile (presetList, k);
+    if (file == juce::File())
+        file = resolvePresetFile (*presetStore, k);
     if (presetCallout != nullptr)
         dismissPresetCallout();
 

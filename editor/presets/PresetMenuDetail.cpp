@@ -124,7 +124,7 @@ std::vector<PresetMenuRow> buildPresetMenuRows (const std::vector<PresetEntry>& 
         sortFolder (entries, folder.equalsIgnoreCase (factoryFolder));
 
     if (topLevel.empty() && folders.empty())
-        topLevel.push_back ({"Default", "Default", true});
+        topLevel.push_back ({"Default", "Default", true, {}});
 
     // A file in the root named like a factory preset would show twice under one name.
     const auto factoryNames = factoryLeafNames (folders);

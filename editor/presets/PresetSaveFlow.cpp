@@ -25,6 +25,23 @@ juce::String proposedPresetName (const juce::String& activeKey)
     return splitPresetKey (key, folder, name) ? name : key;
 }
 
+// The overwrite question; only OVERWRITE replaces the file.
+void askBeforeReplacing (ZorvathAudioProcessorEditor& editor, const juce::String& name)
+{
+    EditorPointer safeEditor (&editor);
+    ZixDialog::Factory::showConfirm (&editor, PresetFlowTexts::overwriteTitle,
+                                     PresetFlowTexts::overwriteQuestion (name), "OVERWRITE", "CANCEL",
+                                     [safeEditor, name] (int code)
+                                     {
+                                         if (safeEditor == nullptr)
+                                             return;
+                                         if (code == ZixDialog::resultConfirm)
+                                             safeEditor->savePresetWithName (name,
+                                                                             PresetSaveMode::replaceExisting);
+                                         safeEditor->repaint();
+                                     });
+}
+
 // After the name dialog: refuse an unusable name, ask before replacing a user preset, save.
 void saveUnderTypedName (ZorvathAudioProcessorEditor& editor, const juce::String& typedName)
 {
@@ -35,30 +52,19 @@ void saveUnderTypedName (ZorvathAudioProcessorEditor& editor, const juce::String
         return;
     }
 
-    const auto target = PresetNames::userPresetTarget (*editor.presetStore, name);
-    if (!target.file.existsAsFile())
+    if (PresetNames::userPresetTarget (*editor.presetStore, name).file.existsAsFile())
     {
-        editor.savePresetWithName (name);
+        askBeforeReplacing (editor, name);
         return;
     }
-
-    EditorPointer safeEditor (&editor);
-    ZixDialog::Factory::showConfirm (&editor, PresetFlowTexts::overwriteTitle,
-                                     PresetFlowTexts::overwriteQuestion (name), "OVERWRITE", "CANCEL",
-                                     [safeEditor, name] (int code)
-                                     {
-                                         if (safeEditor == nullptr)
-                                             return;
-                                         if (code == ZixDialog::resultConfirm)
-                                             safeEditor->savePresetWithName (name);
-                                         safeEditor->repaint();
-                                     });
+    // Another instance may save the same name before this write: its file is not replaced unasked.
+    editor.savePresetWithName (name, PresetSaveMode::keepExisting);
 }
 
 // The store reported success: make sure a real file is there before calling it saved.
-PresetSaveResult verifiedSave (PresetStore& store, const juce::File& file)
+PresetSaveResult verifiedSave (PresetStore& store, const juce::File& file, PresetSaveMode mode)
 {
-    auto result = savePresetToFile (store, file);
+    auto result = savePresetToFile (store, file, mode);
     if (result.wasSaved() && (!file.existsAsFile() || file.getSize() <= 0))
         result = {PresetSaveResult::replaceFailed, PresetFlowTexts::couldNotSave};
     return result;
@@ -86,7 +92,7 @@ void ZorvathAudioProcessorEditor::doSavePreset()
                                         });
 }
 
-void ZorvathAudioProcessorEditor::savePresetWithName (const juce::String& name)
+void ZorvathAudioProcessorEditor::savePresetWithName (const juce::String& name, PresetSaveMode mode)
 {
     const juce::ScopedLock lock (processor.stateLock);
     if (presetStore == nullptr)
@@ -95,8 +101,15 @@ void ZorvathAudioProcessorEditor::savePresetWithName (const juce::String& name)
     const auto target = PresetNames::userPresetTarget (*presetStore, name);
     const auto result = target.file == juce::File()
                             ? PresetSaveResult{PresetSaveResult::unusableName, "Invalid user preset path."}
-                            : verifiedSave (*presetStore, target.file);
+                            : verifiedSave (*presetStore, target.file, mode);
 
+    // The file appeared since the name was checked: now the user is asked. A folder of that name
+    // is no preset to ask about.
+    if (result.code == PresetSaveResult::targetExists && target.file.existsAsFile())
+    {
+        askBeforeReplacing (*this, name);
+        return;
+    }
     if (!result.wasSaved())
     {
         showNotice (*this, PresetFlowTexts::saveFailureNotice (result.code));

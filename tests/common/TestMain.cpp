@@ -23,6 +23,10 @@ int main (int argc, char** argv)
     ::testing::InitGoogleTest (&argc, argv);
     juce::ScopedJuceInitialiser_GUI juceInitialiser;
     const int result = RUN_ALL_TESTS();
+    // The window's one-shot delayed calls (at most 250 ms) own their timers until they fire; let
+    // any that a test's last step started run out, so none is left behind as a leak at exit.
+    constexpr int longestOneShotDelayMs = 250;
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (longestOneShotDelayMs + 150);
     juce::DeletedAtShutdown::deleteAll();
     if (! home.empty())
         juce::File (home).deleteRecursively();

@@ -104,11 +104,11 @@ TEST_F (ShownEditorFixture, PanelsFoldInAndOutInTheFixedOverlayOrder)
     };
     expectFixedOrder (editor->settingsPanel);
 
-    // G swaps the right panel; "+" keeps showing "-".
+    // G swaps the right panel; "+" shows the settings panel closed.
     editor->handleCommandMessage (toggleDeveloperPanelCommandId);
     EXPECT_FALSE (editor->settingsPanel.isVisible());
     ASSERT_TRUE (pumpUntil ([this] { return fullyShown (editor->developerPanel); }));
-    EXPECT_EQ (editor->settingsButton.getButtonText(), "-");
+    EXPECT_EQ (editor->settingsButton.getButtonText(), "+");
     expectFixedOrder (editor->developerPanel);
 
     // A dialog goes over everything, hides the veil, and the click-away layer leaves the info
@@ -207,5 +207,83 @@ TEST_F (ShownEditorFixture, StateMenuDismissedFromAnotherThreadWhileTheWindowClo
     editor = nullptr;
     pump (400);
     EXPECT_EQ (menu, nullptr);
+}
+// The settings button's sign tells whether the settings panel is open, whatever opened or closed
+// it: a click on it, I, G (which swaps in the developer panel), a click away from the info panel,
+// a dialog over everything, or several of these within one fade.
+TEST_F (ShownEditorFixture, SettingsSignAlwaysMatchesTheSettingsPanel)
+{
+    using wrapper_test::clickOn;
+    const auto press = [this] (int command)
+    { return [this, command] { editor->handleCommandMessage (command); }; };
+    const auto clickPlus = [this] { clickOn (*host, editor->settingsButton); };
+
+    struct Step
+    {
+        const char* what;
+        std::function<void()> action;
+        bool settingsOpen;
+    };
+    const Step steps[] = {
+        {"click +", clickPlus, true},
+        {"click -", clickPlus, false},
+        {"I", press (toggleSettingsPanelCommandId), true},
+        {"I again", press (toggleSettingsPanelCommandId), false},
+        {"click + to open", clickPlus, true},
+        {"G swaps in the developer panel", press (toggleDeveloperPanelCommandId), false},
+        {"the next click on + opens settings", clickPlus, true},
+        {"G again", press (toggleDeveloperPanelCommandId), false},
+        {"I swaps settings back in", press (toggleSettingsPanelCommandId), true},
+        {"info panel opened over it", [this] { clickOn (*host, editor->infoPanelHitbox); }, true},
+        {"a click away closes only the info panel",
+         [this] {
+             wrapper_test::clickAt (*host, {440, 480});
+         },
+         true},
+        {"a dialog opens over everything",
+         [this] {
+             ZixDialog::Factory::showConfirm (editor, "Delete Preset", "Delete it?", "DELETE", "CANCEL",
+                                              nullptr);
+         },
+         true},
+        {"the dialog closes", [this] { escapeTopDialog(); }, true},
+        {"G with the settings panel open", press (toggleDeveloperPanelCommandId), false},
+        {"G closes the developer panel", press (toggleDeveloperPanelCommandId), false},
+        {"click + twice within one fade, then once more",
+         [&]
+         {
+             clickPlus();
+             pump (30);
+             clickPlus();
+             pump (30);
+             clickPlus();
+         },
+         true},
+        {"I twice within one fade",
+         [&]
+         {
+             press (toggleSettingsPanelCommandId)();
+             press (toggleSettingsPanelCommandId)();
+         },
+         true},
+    };
+
+    const auto expectSignMatches = [this] (bool open)
+    {
+        EXPECT_EQ (editor->settingsPanel.isVisible(), open);
+        EXPECT_EQ (editor->settingsButton.getToggleState(), open);
+        EXPECT_EQ (editor->settingsButton.getButtonText(), open ? "-" : "+");
+    };
+
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.what);
+        step.action();
+        expectSignMatches (step.settingsOpen);
+        // Once every fade has ended the panel is still where the sign says.
+        pump (400);
+        ASSERT_TRUE (pumpUntil ([this] { return !animating (*editor, editor->settingsPanel); }));
+        expectSignMatches (step.settingsOpen);
+    }
 }
 } // namespace

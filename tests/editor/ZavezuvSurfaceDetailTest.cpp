@@ -96,6 +96,22 @@ TEST (ZavezuvSurfaceDetail, HostSizeMatchesWithinOnePixelAndOwnSizeExactly)
     EXPECT_EQ (matchHostScale ({1792, 1056}, {1792, 1056}, 896, 528), 200);
 }
 
+// A host window of any size gets the largest size it holds whole, within the pixel a host may be
+// off; smaller than the smallest, the smallest.
+TEST (ZavezuvSurfaceDetail, LargestSizeAWindowHoldsWhole)
+{
+    const struct
+    {
+        juce::Point<int> area;
+        int expected;
+    } cases[] = {{{1792, 1056}, 200}, {{1791, 1055}, 200}, {{1790, 1056}, 150}, {{1500, 900}, 150},
+                 {{1343, 791}, 150},  {{1342, 792}, 100},  {{2000, 800}, 150},  {{896, 528}, 100},
+                 {{895, 2000}, 100},  {{894, 528}, 75},    {{600, 300}, 75},    {{0, 0}, 75}};
+
+    for (const auto& c : cases)
+        EXPECT_EQ (largestPercentWithin (c.area, 896, 528), c.expected) << c.area.toString();
+}
+
 TEST (ZavezuvSurfaceDetail, StoredPercentOtherThanAnInterfaceSizeGives100)
 {
     const struct

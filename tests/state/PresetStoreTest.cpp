@@ -1,6 +1,7 @@
 #include "state/PresetStore.h"
 #include "engine/ParameterIds.h"
 #include "engine/ZorvathAudioProcessor.h"
+#include "state/PresetPathDetail.h"
 
 #include <gtest/gtest.h>
 
@@ -339,5 +340,73 @@ TEST_F (PresetStoreTest, PresetsBehindTheUsersLinksAreSavedFoundListedAndLoaded)
     }
     linkedRoot.deleteFile();
     synced.deleteRecursively();
+}
+// Two instances saving the same new name: the later one must not replace the earlier file
+// unasked. Whatever holds the name (a file, a dangling link, a folder) stays as it was.
+TEST_F (PresetStoreTest, ASaveThatMayNotReplaceLeavesWhateverHoldsTheNameAlone)
+{
+    write ("User/Taken.zix", "earlier");
+    write ("User/Folder.zix/inside.txt", "keep me");
+    ASSERT_TRUE (root.getChildFile ("User/Nowhere.zix")
+                     .createSymbolicLink (root.getChildFile ("User/Dangling.zix"), true));
+
+    for (const auto* name : {"Taken.zix", "Folder.zix", "Dangling.zix"})
+    {
+        const auto result = savePresetToFile (*store, root.getChildFile ("User").getChildFile (name),
+                                              PresetSaveMode::keepExisting);
+        EXPECT_EQ (result.code, PresetSaveResult::targetExists) << name;
+    }
+    EXPECT_EQ (root.getChildFile ("User/Taken.zix").loadFileAsString(), "earlier");
+    EXPECT_EQ (root.getChildFile ("User/Folder.zix/inside.txt").loadFileAsString(), "keep me");
+    EXPECT_TRUE (root.getChildFile ("User/Dangling.zix").isSymbolicLink());
+
+    const auto fresh = root.getChildFile ("User/Fresh.zix");
+    EXPECT_EQ (savePresetToFile (*store, fresh, PresetSaveMode::keepExisting).code, 0);
+    EXPECT_TRUE (loadPresetFile (*store, fresh));
+    EXPECT_EQ (savePresetToFile (*store, fresh, PresetSaveMode::replaceExisting).code, 0);
+
+    const auto leftovers = root.findChildFiles (juce::File::findFilesAndDirectories, true, "*temp*");
+    EXPECT_TRUE (leftovers.isEmpty()) << leftovers[0].getFullPathName();
+}
+
+// The check and the move are one step: a file that appears after any earlier check is still not
+// replaced, by the no-replace rename and by the hard-link way used where that rename is refused.
+TEST_F (PresetStoreTest, MovingWithoutReplacingNeverReplacesAFileThatAppeared)
+{
+    using PresetPaths::MoveOutcome;
+    using Move = MoveOutcome (*) (const juce::File&, const juce::File&);
+    const std::pair<const char*, Move> ways[] = {{"rename", PresetPaths::moveWithoutReplacing},
+                                                 {"hard link", PresetPaths::moveByHardLink}};
+    for (const auto& [way, move] : ways)
+    {
+        const auto source = write ("User/.incoming", "new");
+        const auto target = write ("User/Appeared.zix", "other instance");
+        EXPECT_EQ (move (source, target), MoveOutcome::targetExists) << way;
+        EXPECT_EQ (target.loadFileAsString(), "other instance") << way;
+        EXPECT_EQ (source.loadFileAsString(), "new") << way;
+
+        ASSERT_TRUE (target.deleteFile());
+        EXPECT_EQ (move (source, target), MoveOutcome::moved) << way;
+        EXPECT_EQ (target.loadFileAsString(), "new") << way;
+        EXPECT_FALSE (source.exists()) << way;
+        ASSERT_TRUE (target.deleteFile());
+    }
+}
+
+// A link inside the root that leads back into it never lists a folder a second time under
+// another path: the Factory presets stay Factory presets, whatever order the folder gives.
+TEST_F (PresetStoreTest, LinksBackIntoTheRootListNothingTwice)
+{
+    write ("Factory/Default.zix", "x");
+    write ("Factory/Punch.zix", "x");
+    write ("User/Warm.zix", "x");
+    for (const auto* name : {"User/AFactory", "User/ZFactory", "AAA"})
+        ASSERT_TRUE (root.getChildFile ("Factory").createSymbolicLink (root.getChildFile (name), true));
+
+    juce::StringArray found;
+    for (const auto& file : findPresetFiles (*store))
+        found.add (file.getRelativePathFrom (root));
+    found.sort (false);
+    EXPECT_EQ (found, juce::StringArray ({"Factory/Default.zix", "Factory/Punch.zix", "User/Warm.zix"}));
 }
 } // namespace

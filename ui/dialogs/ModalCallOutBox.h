@@ -25,8 +25,17 @@ private:
     ModalCallOutBox (std::unique_ptr<juce::Component> content, juce::Rectangle<int> area,
                      juce::Component* parent);
 
+    // Ignores the keys typed into another window (see Tovrin::ui::isTypedIntoWindowOf): Escape
+    // there must not close it.
+    class Box : public juce::CallOutBox
+    {
+    public:
+        using juce::CallOutBox::CallOutBox;
+        bool keyPressed (const juce::KeyPress& key) override;
+    };
+
     std::unique_ptr<juce::Component> content;
-    juce::CallOutBox callout;
+    Box callout;
 
     JUCE_DECLARE_NON_COPYABLE (ModalCallOutBox)
 };

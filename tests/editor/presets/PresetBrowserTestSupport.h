@@ -45,6 +45,16 @@ struct BrowserFixture : ::testing::Test
         outside.deleteRecursively();
     }
 
+    // Leaves only these preset files in the presets folder (the list is read from it on opening).
+    void keepOnlyPresets (std::initializer_list<const char*> relativePaths) const
+    {
+        for (const auto& child :
+             presets.root.findChildFiles (juce::File::findFilesAndDirectories, false, "*"))
+            child.isSymbolicLink() ? (void)child.deleteFile() : (void)child.deleteRecursively();
+        for (const auto* path : relativePaths)
+            presets.writePreset (path);
+    }
+
     static void pump (int milliseconds)
     {
         juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);

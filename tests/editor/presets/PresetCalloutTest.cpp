@@ -61,13 +61,25 @@ TEST_F (BrowserFixture, CalloutGroupsThePresetsAndMarksTheCurrentOne)
         EXPECT_TRUE ((bool)button->getProperties()["menuHoverLock"]);
 }
 
+// Another instance saved a preset and another program removed one since the list was last read:
+// the list shows the folder as it is now.
+TEST_F (BrowserFixture, OpeningTheListReadsTheFolderAgain)
+{
+    editor->loadPresetByName ("User/Warm");
+    presets.writePreset ("User/Saved Elsewhere.zix");
+    presets.root.getChildFile ("User/Bass2.zix").deleteFile();
+
+    editor->togglePresetCallout();
+    ASSERT_NE (calloutContent(), nullptr);
+    EXPECT_GE (visibleRowIndex ("Saved Elsewhere"), 0);
+    EXPECT_LT (visibleRowIndex ("Bass2"), 0);
+    EXPECT_GE (visibleRowIndex ("Warm"), 0);
+}
+
 TEST_F (BrowserFixture, CollapsedFoldersStayCollapsedAndShrinkTheBox)
 {
     showOnDesktop();
-    editor->presetList = {{"Factory/Default", "Factory/Default", true},
-                          {"Factory/Bass 10", "Factory/Bass 10", true},
-                          {"Factory/Bass 2", "Factory/Bass 2", true},
-                          {"User/Warm", "User/Warm", false}};
+    keepOnlyPresets ({"Factory/Default.zix", "Factory/Bass 10.zix", "Factory/Bass 2.zix", "User/Warm.zix"});
     editor->togglePresetCallout();
     auto* content = calloutContent();
     ASSERT_NE (content, nullptr);
@@ -215,7 +227,8 @@ TEST_F (BrowserFixture, ClosingTheWindowWithTheListOpenLeavesNothingModal)
 TEST_F (BrowserFixture, InstallProblemNoticeTakesAtMostHalfTheList)
 {
     installProblemFlag = true;
-    editor->presetList.resize (6);
+    keepOnlyPresets ({"Factory/Default.zix", "Factory/A.zix", "Factory/B.zix", "Factory/C.zix",
+                      "Factory/D.zix", "Factory/E.zix"});
     editor->togglePresetCallout();
     auto* content = calloutContent();
     installProblemFlag = false;

@@ -25,7 +25,8 @@ TEST_F (DeleteFlow, DeletesTheConfirmedUserPreset)
     const Case cases[] = {
         {"User/Warm", "User/Warm.zix", "Warm"},
         {"User/Live/Bass", "User/Live/Bass.zix", "Bass"},
-        {"User/Upper", "User/Upper.ZIX", "Upper"}, // listed under this key, as on a case-blind disk
+        {"User/Upper.ZIX", "User/Upper.ZIX", "Upper.ZIX"}, // listed under its whole file name
+        {"User/Typed.zix", "User/Typed.zix", "Typed.zix"}, // a key with its extension names that file
     };
 
     for (const auto& c : cases)
@@ -114,20 +115,14 @@ TEST_F (DeleteFlow, RefusesWithoutAskingWhenThereIsNothingToDelete)
     EXPECT_TRUE (root.getChildFile ("Live/Bass.zix").existsAsFile());
 }
 
-// Each case is confirmed and then refused: only an ordinary file inside User, reached without a
-// symbolic link, may go.
+// Each case is confirmed and then refused: only a file that the list shows under the confirmed
+// key, inside User, may go.
 TEST_F (DeleteFlow, AConfirmedDeletionThatCannotBeDoneIsReportedAndChangesNothing)
 {
-    const auto elsewhere = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                               .getNonexistentChildFile ("zorvath-elsewhere", "");
-    const auto outside = elsewhere.getChildFile ("Outside.zix");
-    writeFile (outside, "<zorvathParams/>");
     writeFile (root.getChildFile ("Loose.zix"), "<zorvathParams/>");
     writeFile (userFile ("Real.zix"), "<zorvathParams/>");
     ASSERT_TRUE (userFile ("Folder.zix").createDirectory());
-    ASSERT_TRUE (outside.createSymbolicLink (userFile ("Escape.zix"), true));
-    ASSERT_TRUE (userFile ("Real.zix").createSymbolicLink (userFile ("Alias.zix"), true));
-    ASSERT_TRUE (elsewhere.createSymbolicLink (userFile ("Linked"), true));
+    ASSERT_TRUE (root.getChildFile ("Factory").createSymbolicLink (userFile ("Shipped"), true));
     const auto everything = [this]
     {
         return root.findChildFiles (juce::File::findFilesAndDirectories, true, "*",
@@ -136,8 +131,10 @@ TEST_F (DeleteFlow, AConfirmedDeletionThatCannotBeDoneIsReportedAndChangesNothin
     editor->rescanPresetList();
     const auto before = everything();
 
-    const juce::StringArray keys{"Loose",       "User/Gone",  "User/Folder",
-                                 "User/Escape", "User/Alias", "User/Linked/Outside"};
+    // User/real and USER/REAL differ from the listed User/Real by letter case only; a link to the
+    // Factory folder inside User never makes the factory presets deletable.
+    const juce::StringArray keys{"Loose",     "User/Gone",     "User/Folder",         "User/real",
+                                 "USER/REAL", "User/real.zix", "User/Shipped/Default"};
     for (const auto& key : keys)
     {
         setActiveKey (key);
@@ -150,9 +147,119 @@ TEST_F (DeleteFlow, AConfirmedDeletionThatCannotBeDoneIsReportedAndChangesNothin
     }
 
     EXPECT_EQ (everything(), before);
-    EXPECT_TRUE (outside.existsAsFile());
     EXPECT_TRUE (userFile ("Real.zix").existsAsFile());
+    EXPECT_TRUE (root.getChildFile ("Factory/Default.zix").existsAsFile());
+}
+
+// Links are the user's own: the list shows what lies behind them, and a delete removes what the
+// list showed. A link at the preset itself goes, never the file it points at.
+TEST_F (DeleteFlow, DeletesWhatTheListShowsBehindLinksButNeverALinksTarget)
+{
+    const auto elsewhere = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                               .getNonexistentChildFile ("zorvath-elsewhere", "");
+    const auto outside = elsewhere.getChildFile ("Outside.zix");
+    writeFile (outside, "<zorvathParams/>");
+    writeFile (elsewhere.getChildFile ("Kept.zix"), "<zorvathParams/>");
+    writeFile (userFile ("Real.zix"), "<zorvathParams/>");
+    ASSERT_TRUE (outside.createSymbolicLink (userFile ("Escape.zix"), true));
+    ASSERT_TRUE (userFile ("Real.zix").createSymbolicLink (userFile ("Alias.zix"), true));
+    ASSERT_TRUE (elsewhere.createSymbolicLink (userFile ("Linked"), true));
+
+    struct Case
+    {
+        const char* key;
+        juce::File gone, kept;
+    };
+    const Case cases[] = {
+        {"User/Alias", userFile ("Alias.zix"), userFile ("Real.zix")},
+        {"User/Escape", userFile ("Escape.zix"), outside},
+        {"User/Linked/Outside", outside, elsewhere.getChildFile ("Kept.zix")},
+    };
+    for (const auto& c : cases)
+    {
+        editor->rescanPresetList();
+        ASSERT_TRUE (listHas (c.key)) << c.key;
+        setActiveKey (c.key);
+        editor->confirmAndDeleteCurrent();
+        answerConfirm (true);
+        settle();
+
+        EXPECT_TRUE (openDialogs().empty()) << c.key;
+        EXPECT_FALSE (c.gone.exists() || c.gone.isSymbolicLink()) << c.key;
+        EXPECT_TRUE (c.kept.existsAsFile()) << c.key;
+        EXPECT_FALSE (listHas (c.key)) << c.key;
+    }
+    EXPECT_TRUE (userFile ("Linked").isDirectory()) << "only files are removed";
     elsewhere.deleteRecursively();
+}
+
+// User holds Warm.zix and warm.zix; another program removes Warm.zix while the list is open. The
+// user confirms deleting Warm: nothing else may go in its place.
+TEST_F (DeleteFlow, AVanishedPresetIsReportedAndAPresetOfAnotherCaseIsNeverTouched)
+{
+    for (const bool removedBeforeTheQuestion : {true, false})
+    {
+        SCOPED_TRACE (removedBeforeTheQuestion ? "removed before the question" : "removed while it is open");
+        writeFile (userFile ("Warm.zix"), "<zorvathParams/>");
+        writeFile (userFile ("warm.zix"), "<zorvathParams/>");
+        editor->rescanPresetList();
+        setActiveKey ("User/Warm");
+
+        if (removedBeforeTheQuestion)
+            ASSERT_TRUE (userFile ("Warm.zix").deleteFile());
+        editor->confirmAndDeleteCurrent();
+        ASSERT_EQ (shownConfirm(), question ("Warm"));
+        if (!removedBeforeTheQuestion)
+            ASSERT_TRUE (userFile ("Warm.zix").deleteFile());
+        answerConfirm (true);
+
+        EXPECT_EQ (shownConfirm(), notice ("Delete Preset", couldNotDelete));
+        dismissNotice();
+        EXPECT_TRUE (userFile ("warm.zix").existsAsFile());
+        EXPECT_EQ (editor->slotPresetKey[(size_t)editor->activeSlot()], "User/Warm");
+        ASSERT_TRUE (userFile ("warm.zix").deleteFile());
+    }
+}
+
+// A User folder linked to a synced folder: its presets are listed, stepped to and deleted.
+TEST_F (DeleteFlow, PresetsInALinkedUserFolderAreListedSteppedToAndDeleted)
+{
+    const auto synced = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                            .getNonexistentChildFile ("zorvath-synced", "");
+    writeFile (synced.getChildFile ("Alpha.zix"), "<zorvathParams/>");
+    writeFile (synced.getChildFile ("Beta.zix"), "<zorvathParams/>");
+    ASSERT_TRUE (userFolder.deleteRecursively());
+    ASSERT_TRUE (synced.createSymbolicLink (userFolder, true));
+
+    editor->rescanPresetList();
+    EXPECT_TRUE (listHas ("User/Alpha"));
+    EXPECT_TRUE (listHas ("User/Beta"));
+
+    editor->savePresetWithName ("Gamma", PresetSaveMode::keepExisting);
+    EXPECT_TRUE (synced.getChildFile ("Gamma.zix").existsAsFile());
+    EXPECT_TRUE (listHas ("User/Gamma")) << "a preset just saved there is listed";
+    EXPECT_EQ (editor->slotPresetKey[(size_t)editor->activeSlot()], "User/Gamma");
+
+    editor->loadPresetByName ("User/Alpha");
+    ASSERT_EQ (editor->slotPresetKey[(size_t)editor->activeSlot()], "User/Alpha");
+    editor->buttonClicked (&editor->nextPresetButton);
+    EXPECT_EQ (editor->slotPresetKey[(size_t)editor->activeSlot()], "User/Beta") << "not a factory preset";
+
+    editor->confirmAndDeleteCurrent();
+    ASSERT_EQ (shownConfirm(), question ("Beta"));
+    answerConfirm (true);
+    settle();
+
+    EXPECT_TRUE (openDialogs().empty());
+    EXPECT_FALSE (synced.getChildFile ("Beta.zix").exists());
+    EXPECT_TRUE (synced.getChildFile ("Alpha.zix").existsAsFile());
+    EXPECT_TRUE (synced.getChildFile ("Gamma.zix").existsAsFile());
+    EXPECT_TRUE (userFolder.isSymbolicLink() && userFolder.isDirectory()) << "the link itself stays";
+    EXPECT_FALSE (listHas ("User/Beta"));
+    EXPECT_EQ (editor->slotPresetKey[(size_t)editor->activeSlot()], "Factory/Default");
+
+    ASSERT_TRUE (userFolder.deleteFile());
+    synced.deleteRecursively();
 }
 
 TEST_F (DeleteFlow, AFileRemovedMeanwhileIsReported)
@@ -166,4 +273,23 @@ TEST_F (DeleteFlow, AFileRemovedMeanwhileIsReported)
     answerConfirm (true);
     EXPECT_EQ (shownConfirm(), notice ("Delete Preset", couldNotDelete));
     dismissNotice();
+}
+
+// A preset saved by another instance after the list was read can be deleted: the folder is read
+// again before the question.
+TEST_F (DeleteFlow, APresetSavedSinceTheListWasReadCanBeDeleted)
+{
+    editor->rescanPresetList();
+    writeFile (userFile ("From Elsewhere.zix"), "<zorvathParams/>");
+    editor->loadPresetByName ("User/From Elsewhere");
+    ASSERT_EQ (editor->slotPresetKey[(size_t)editor->activeSlot()], "User/From Elsewhere");
+
+    editor->confirmAndDeleteCurrent();
+    ASSERT_EQ (shownConfirm(), question ("From Elsewhere"));
+    answerConfirm (true);
+    settle();
+
+    EXPECT_TRUE (openDialogs().empty());
+    EXPECT_FALSE (userFile ("From Elsewhere.zix").exists());
+    EXPECT_EQ (editor->slotPresetKey[(size_t)editor->activeSlot()], "Factory/Default");
 }

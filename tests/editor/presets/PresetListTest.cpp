@@ -20,7 +20,7 @@ std::vector<PresetEntry> entries (std::initializer_list<const char*> keys)
 {
     std::vector<PresetEntry> list;
     for (auto* key : keys)
-        list.push_back ({key, key, PresetList::isFactoryPresetKey (key)});
+        list.push_back ({key, key, PresetList::isFactoryPresetKey (key), {}});
     return list;
 }
 
@@ -42,10 +42,39 @@ TEST_F (ScanFixture, ListsPresetFilesInAnyLetterCaseAndNothingElse)
     presets.addAwkwardFiles (outside);
 
     const auto keys = keysOf (PresetList::scanPresetFolder (presets.root));
-    const std::vector<juce::String> expected{
-        "Factory/Default", "Factory/Preset 2", "Factory/Preset 10", "Live/Sub/Bass", "Loose",
-        "User/bass",       "User/Bass2",       "User/Broken",       "User/Loud.ZIX", "User/Warm"};
+    // The links to a folder and a file outside the root are the user's own: listed like the rest.
+    const std::vector<juce::String> expected{"Factory/Default",
+                                             "Factory/Preset 2",
+                                             "Factory/Preset 10",
+                                             "Live/Sub/Bass",
+                                             "Loose",
+                                             "User/bass",
+                                             "User/Bass2",
+                                             "User/Broken",
+                                             "User/Loud.ZIX",
+                                             "User/Outside/Elsewhere",
+                                             "User/OutsideFile",
+                                             "User/Warm"};
     EXPECT_EQ (keys, expected);
+}
+
+// A User folder linked to a synced folder is listed like a plain one, under the keys and paths
+// of the root; a link in it back to the Factory folder lists no factory preset a second time.
+TEST_F (ScanFixture, ALinkedUserFolderIsListedUnderTheRootsPaths)
+{
+    presets.writePreset ("Factory/Default.zix");
+    const auto synced = folder.getFile().getChildFile ("Synced");
+    PresetFolderBuilder syncedFolder{synced};
+    syncedFolder.writePreset ("Warm.zix");
+    syncedFolder.writePreset ("Deep/Sub.zix");
+    syncedFolder.writePreset (".Warm_temp1234.zix");
+    syncedFolder.link ("Shipped", presets.root.getChildFile ("Factory"));
+    syncedFolder.link ("Again", synced);
+    presets.link ("User", synced);
+
+    const auto list = PresetList::scanPresetFolder (presets.root);
+    EXPECT_EQ (keysOf (list), (std::vector<juce::String>{"Factory/Default", "User/Deep/Sub", "User/Warm"}));
+    EXPECT_EQ (PresetList::findListedFile (list, "User/Warm"), presets.root.getChildFile ("User/Warm.zix"));
 }
 
 TEST_F (ScanFixture, MissingRootGivesAnEmptyList)
@@ -66,17 +95,16 @@ TEST_F (ScanFixture, TwoThousandUserPresetsAreAllListedInNaturalOrder)
     EXPECT_EQ (list.back().key, "User/Many/Preset 1999");
 }
 
-// File names differ in case here: a key finds its own file first, then one ignoring case.
-TEST_F (ScanFixture, KeysFindTheirFileExactlyFirstThenIgnoringCase)
+// File names differ only in case here: each key has its own file, and a key that the list does
+// not show exactly names no file at all.
+TEST_F (ScanFixture, EachEntryKeepsTheFileItWasMadeFrom)
 {
     const auto upper = presets.writePreset ("User/Loud.ZIX");
     const auto warm = presets.writePreset ("User/Warm.zix");
     const auto lowerWarm = presets.writePreset ("User/warm.zix");
     const auto live = presets.writePreset ("Live/Sub/Bass.zix");
-    presets.writePreset ("Loose.zix");
-    presets.link ("User/Out.zix", outside.getChildFile ("Elsewhere.zix"));
-    outside.createDirectory();
-    outside.getChildFile ("Elsewhere.zix").replaceWithText (PresetFolderBuilder::presetText ("0"));
+    const auto loose = presets.writePreset ("Loose.zix");
+    const auto list = PresetList::scanPresetFolder (presets.root);
 
     const struct
     {
@@ -84,25 +112,20 @@ TEST_F (ScanFixture, KeysFindTheirFileExactlyFirstThenIgnoringCase)
         juce::File expected;
     } cases[] = {
         {"User/Loud.ZIX", upper},
-        {"user/loud.zix", upper},
         {"User/Warm", warm},
         {"User/warm", lowerWarm},
-        {"USER/WARM.ZIX", warm},
-        {"live/sub/bass", live},
-        {"loud.zix", upper},
-        {"User/Out", {}},
+        {"Live/Sub/Bass", live},
+        {"Loose", loose},
+        {"user/loud.zix", {}},
+        {"USER/WARM", {}},
+        {"User/Loud", {}},
+        {"live/sub/bass", {}},
         {"User/Nothing", {}},
         {"../Presets/User/Warm", {}},
         {"", {}},
     };
     for (const auto& c : cases)
-    {
-        const auto found = PresetList::findPresetFileIgnoringCase (presets.root, c.key);
-        if (juce::String (c.key) == "USER/WARM.ZIX")
-            EXPECT_TRUE (found == warm || found == lowerWarm) << c.key;
-        else
-            EXPECT_EQ (found, c.expected) << c.key;
-    }
+        EXPECT_EQ (PresetList::findListedFile (list, c.key), c.expected) << c.key;
 }
 
 TEST (PresetKeys, FactoryKeysDefaultKeyAndSplitting)

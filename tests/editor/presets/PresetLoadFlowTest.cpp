@@ -47,7 +47,7 @@ TEST_F (BrowserFixture, LoadKeepsBypassTakesTheBaselineAndShowsTheTrimmedKey)
     EXPECT_TRUE (openDialogs().empty());
 }
 
-TEST_F (BrowserFixture, KeysLoadTheirFileInAnyLetterCase)
+TEST_F (BrowserFixture, KeysLoadTheirOwnFile)
 {
     const struct
     {
@@ -56,7 +56,8 @@ TEST_F (BrowserFixture, KeysLoadTheirFileInAnyLetterCase)
         const char* display;
     } cases[] = {
         {"User/Loud.ZIX", -7.0f, " Loud.ZIX "},
-        {"user/warm", -12.0f, " warm "},
+        {"User/Warm", -12.0f, " Warm "},
+        {"User/Warm.zix", -12.0f, " Warm.zix "},
         {"", 0.0f, " Default "},
         {"Loose", -3.0f, " Loose "},
     };
@@ -78,8 +79,9 @@ TEST_F (BrowserFixture, FailedLoadShowsItsDialogAndChangesNothing)
     presets.root.getChildFile ("User/Warm.zix").deleteFile();
     const auto gainBefore = plainValue (ParameterIds::inputGain);
 
-    const char* keys[] = {"User/Broken",           "User/Warm",    "User/Folder",
-                          "../Presets/User/Bass2", "User/Nothing", "C:"};
+    // user/bass2 differs from the listed User/Bass2 by letter case only: no file of that name.
+    const char* keys[] = {"User/Broken",  "User/Warm", "User/Folder", "../Presets/User/Bass2",
+                          "User/Nothing", "C:",        "user/bass2",  "USER/LOUD.ZIX"};
     size_t dialogs = 0;
     for (auto* key : keys)
     {
@@ -108,11 +110,17 @@ TEST_F (BrowserFixture, FailedLoadClosesTheCallout)
     EXPECT_EQ (openDialogs().size(), 1u);
 }
 
+// Each step reads the folder again: a file removed meanwhile is skipped without a word.
 TEST_F (BrowserFixture, SteppingWrapsAndGoesOnPastBrokenOrVanishedFiles)
 {
-    // The list in key order ends ... User/bass, User/Bass2, User/Broken, User/Loud.ZIX, User/Warm.
-    const auto& list = editor->presetList;
+    // The list in key order ends ... User/bass, User/Bass2, User/Broken, User/Loud.ZIX, User/Warm
+    // once the links to the outside are gone.
+    presets.root.getChildFile ("User/Outside").deleteFile();
+    presets.root.getChildFile ("User/OutsideFile.zix").deleteFile();
+    editor->rescanPresetList();
+    const auto list = editor->presetList;
     ASSERT_EQ (list.back().key, "User/Warm");
+    ASSERT_EQ (list[list.size() - 2].key, "User/Loud.ZIX");
     presets.root.getChildFile ("User/Loud.ZIX").deleteFile();
 
     const struct
@@ -122,11 +130,11 @@ TEST_F (BrowserFixture, SteppingWrapsAndGoesOnPastBrokenOrVanishedFiles)
         std::vector<juce::String> keysAfter;
         size_t dialogsAfter;
     } cases[] = {
-        {"User/bass", {+1, +1, +1}, {"User/Bass2", "User/Bass2", "User/Bass2"}, 2},
-        {"User/Bass2", {+1, +1, +1}, {"User/Bass2", "User/Bass2", "User/Warm"}, 2},
+        {"User/bass", {+1, +1, +1}, {"User/Bass2", "User/Bass2", "User/Warm"}, 1},
+        {"User/Bass2", {+1, +1, +1}, {"User/Bass2", "User/Warm", list.front().key}, 1},
         {"User/Warm", {+1}, {list.front().key}, 0},
         {list.front().key, {-1}, {"User/Warm"}, 0},
-        {"User/Warm", {-1, -1, -1}, {"User/Warm", "User/Warm", "User/Bass2"}, 2},
+        {"User/Warm", {-1, -1, -1}, {"User/Warm", "User/Bass2", "User/bass"}, 1},
         {"Not/Listed", {+1}, {list[1].key}, 0},
     };
     for (const auto& c : cases)
@@ -144,4 +152,47 @@ TEST_F (BrowserFixture, SteppingWrapsAndGoesOnPastBrokenOrVanishedFiles)
         }
         EXPECT_EQ (openDialogs().size() - before, c.dialogsAfter) << c.start;
     }
+}
+
+// User holds Warm.zix and warm.zix; another program removes Warm.zix while the list is open.
+// Loading Warm fails and says so; warm.zix is never loaded in its place.
+TEST_F (BrowserFixture, AVanishedPresetIsNotReplacedByOneOfAnotherLetterCase)
+{
+    presets.writePreset ("User/warm.zix", "-20");
+    editor->rescanPresetList();
+    presets.root.getChildFile ("User/Warm.zix").deleteFile();
+    editor->slotPresetKey[0] = "Factory/Default";
+    const auto gainBefore = plainValue (ParameterIds::inputGain);
+
+    for (const auto* key : {"User/Warm", "Warm"})
+    {
+        const auto dialogsBefore = openDialogs().size();
+        editor->loadPresetByName (key);
+        ASSERT_EQ (openDialogs().size(), dialogsBefore + 1) << key;
+        EXPECT_EQ (openDialogs().back()->titleLabel.getText(), "Preset not loaded") << key;
+        EXPECT_FLOAT_EQ (plainValue (ParameterIds::inputGain), gainBefore) << key;
+        EXPECT_EQ (editor->slotPresetKey[0], "Factory/Default") << key;
+    }
+
+    editor->loadPresetByName ("User/warm");
+    EXPECT_FLOAT_EQ (plainValue (ParameterIds::inputGain), -20.0f) << "its own key still loads it";
+}
+
+// A preset saved by another instance between two listed ones is the next step.
+TEST_F (BrowserFixture, SteppingFindsPresetsSavedSinceTheListWasMade)
+{
+    presets.writePreset ("User/Zone A.zix");
+    presets.writePreset ("User/Zone C.zix");
+    editor->loadPresetByName ("User/Zone A");
+    ASSERT_EQ (activeKey(), "User/Zone A");
+
+    presets.writePreset ("User/Zone B.zix", "-9");
+    editor->buttonClicked (&editor->nextPresetButton);
+    EXPECT_EQ (activeKey(), "User/Zone B");
+    EXPECT_FLOAT_EQ (plainValue (ParameterIds::inputGain), -9.0f);
+
+    presets.root.getChildFile ("User/Zone C.zix").deleteFile();
+    editor->buttonClicked (&editor->nextPresetButton);
+    EXPECT_EQ (activeKey(), editor->presetList.front().key) << "a removed preset is no step";
+    EXPECT_TRUE (openDialogs().empty());
 }

@@ -72,7 +72,7 @@ TEST (PresetName, CleansTypedNamesIntoSafeFileNames)
         {"CON2", "CON2"},
         // Everything else stays, beyond ASCII too.
         {utf8 ("Grüße ✓ ~#%&"), utf8 ("Grüße ✓ ~#%&")},
-        // At most 64 characters (not bytes), then trailing dots and blanks go again.
+        // At most 64 characters (and 200 bytes, below), then trailing dots and blanks go again.
         {repeated ("A", 70), repeated ("A", 64)},
         {repeated (utf8 ("é"), 70), repeated (utf8 ("é"), 64)},
         {repeated ("B", 63) + " tail", repeated ("B", 63)},
@@ -168,6 +168,48 @@ TEST_F (PresetFolderResolution, TheKeyOfASavedNameNamesTheFileWritten)
         const auto target = PresetNames::userPresetTarget (store, unusable);
         EXPECT_EQ (target.file, juce::File()) << unusable;
         EXPECT_TRUE (target.key.isEmpty()) << unusable;
+    }
+}
+
+// A cleaned name always makes a file name, and a temporary name beside it, that fit the file
+// system's 255 bytes: long names are cut by bytes as well as characters, never inside a character
+// and never between a character and the marks that belong to it. Each name then either saves or
+// is refused.
+TEST_F (PresetFolderResolution, LongNamesAreCutAtCharacterBoundariesAndAlwaysSave)
+{
+    const auto cp = [] (juce::juce_wchar c) { return juce::String::charToString (c); };
+    const auto emoji = cp (0x1F600);
+    const auto cjk = cp (0x97F3);
+    const auto accentedE = "e" + cp (0x0301);
+    const auto family = cp (0x1F468) + cp (0x200D) + cp (0x1F469) + cp (0x200D) + cp (0x1F467);
+    const auto thumbs = cp (0x1F44D) + cp (0x1F3FD);
+    const auto heart = cp (0x2764) + cp (0xFE0F);
+
+    const NameCase cases[] = {
+        {repeated (emoji, 64), repeated (emoji, 50)}, // 256 bytes: cut to 200
+        {repeated (cjk, 64), repeated (cjk, 64)},     // 192 bytes: whole
+        {repeated ("a", 64), repeated ("a", 64)},
+        {repeated (accentedE, 40), repeated (accentedE, 32)},
+        {"a" + repeated (accentedE, 40), "a" + repeated (accentedE, 31)}, // the 64th would be a bare e
+        {repeated (family, 20), repeated (family, 11)},                   // joined sequences stay whole
+        {"ab" + repeated (thumbs, 40), "ab" + repeated (thumbs, 24)},     // so does a skin tone
+        {"a" + repeated (heart, 40), "a" + repeated (heart, 31)},         // and a variation selector
+        {"x" + repeated (cp (0x0301), 70), ""},                           // nothing but one piled-up x
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto clean = sanitisePresetName (c.typed);
+        EXPECT_EQ (clean, c.cleaned) << "typed: \"" << c.typed << "\"";
+        if (clean.isEmpty())
+            continue;
+
+        EXPECT_LE ((int)clean.getNumBytesAsUTF8(), PresetNames::maximumNameBytes) << clean;
+        EXPECT_EQ (sanitisePresetName (clean), clean) << "cleaning twice changes nothing";
+        const auto target = PresetNames::userPresetTarget (store, clean);
+        EXPECT_EQ (savePresetToFile (store, target.file, PresetSaveMode::keepExisting).code, 0) << clean;
+        EXPECT_TRUE (target.file.existsAsFile()) << clean;
+        target.file.deleteFile();
     }
 }
 

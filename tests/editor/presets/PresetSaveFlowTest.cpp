@@ -132,6 +132,65 @@ TEST_F (SaveFlow, AsksBeforeReplacingAUserPresetAndKeepsItOnCancel)
     }
 }
 
+// 64 emoji are 256 bytes: with the temporary file's additions the name would pass the file
+// system's limit and fail every time. Each long name saves, cut where needed, or is refused.
+TEST_F (SaveFlow, LongNamesOfAnyScriptSaveOrAreRefusedAsInvalid)
+{
+    const auto cp = [] (juce::juce_wchar c) { return juce::String::charToString (c); };
+    const struct
+    {
+        const char* what;
+        juce::String typed, saved; // saved empty: refused as an invalid name
+    } cases[] = {
+        {"64 emoji", juce::String::repeatedString (cp (0x1F3B8), 64),
+         juce::String::repeatedString (cp (0x1F3B8), 50)},
+        {"64 CJK", juce::String::repeatedString (cp (0x4F4E), 64),
+         juce::String::repeatedString (cp (0x4F4E), 64)},
+        {"combining marks", "Z" + juce::String::repeatedString ("o" + cp (0x0308), 40),
+         "Z" + juce::String::repeatedString ("o" + cp (0x0308), 31)},
+        {"64 ASCII", juce::String::repeatedString ("q", 64), juce::String::repeatedString ("q", 64)},
+        {"marks only", juce::String::repeatedString (cp (0x0301), 70), {}},
+    };
+
+    for (const auto& c : cases)
+    {
+        editor->doSavePreset();
+        typeNameAndSave (c.typed);
+        if (c.saved.isEmpty())
+        {
+            EXPECT_EQ (shownConfirm(), invalidName) << c.what;
+            dismissNotice();
+            continue;
+        }
+        settle();
+        EXPECT_TRUE (openDialogs().empty()) << c.what << ": " << shownConfirm();
+        EXPECT_TRUE (isWrittenPreset (userFile (c.saved + ".zix"))) << c.what;
+        EXPECT_EQ (editor->slotPresetKey[(size_t)editor->activeSlot()], "User/" + c.saved) << c.what;
+    }
+}
+
+// Another instance saves the same new name between this one's check and its write: the user is
+// asked, and only OVERWRITE replaces the other instance's file.
+TEST_F (SaveFlow, ANameTakenMeanwhileByAnotherInstanceIsAskedAbout)
+{
+    writeFile (userFile ("Race.zix"), "other instance");
+    const Shown question{"Overwrite Preset", "\"Race\" already exists. Overwrite it?", "OVERWRITE", "CANCEL"};
+
+    editor->savePresetWithName ("Race", PresetSaveMode::keepExisting);
+    EXPECT_EQ (shownConfirm(), question);
+    answerConfirm (false);
+    settle();
+    EXPECT_EQ (userFile ("Race.zix").loadFileAsString(), "other instance");
+
+    editor->savePresetWithName ("Race", PresetSaveMode::keepExisting);
+    EXPECT_EQ (shownConfirm(), question);
+    answerConfirm (true);
+    settle();
+    EXPECT_TRUE (openDialogs().empty());
+    EXPECT_TRUE (isWrittenPreset (userFile ("Race.zix")));
+    EXPECT_EQ (editor->slotPresetKey[(size_t)editor->activeSlot()], "User/Race");
+}
+
 TEST_F (SaveFlow, AnUnusableNameIsRefusedAndNothingIsWritten)
 {
     for (const auto* typed :

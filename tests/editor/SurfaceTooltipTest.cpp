@@ -1,0 +1,153 @@
+// The wrapper's tooltip window. Tooltips appear by themselves only while the process is in the
+// foreground, which it never is under the test display, so these tests check what the window
+// is, where it lives and when it goes, and place a tip by hand to look at it.
+#include "WrapperTestSupport.h"
+#include "common/ScreenshotWriter.h"
+#include "engine/ZorvathAudioProcessor.h"
+
+using namespace wrapper_test;
+
+namespace
+{
+const juce::String productName = "Zorvath";
+
+std::vector<juce::TooltipWindow*> tooltipWindowsIn (juce::Component& parent)
+{
+    std::vector<juce::TooltipWindow*> found;
+    for (auto* child : parent.getChildren())
+        if (auto* tooltipWindow = dynamic_cast<juce::TooltipWindow*> (child))
+            found.push_back (tooltipWindow);
+    return found;
+}
+
+// The wrapper's one tooltip window, or null.
+juce::TooltipWindow* ownTooltipWindow (juce::Component& surface)
+{
+    const auto found = tooltipWindowsIn (surface);
+    return found.size() == 1 ? found.front() : nullptr;
+}
+
+int tooltipWindowsOnTheDesktop()
+{
+    auto& desktop = juce::Desktop::getInstance();
+    int count = 0;
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (dynamic_cast<juce::TooltipWindow*> (desktop.getComponent (i)) != nullptr)
+            ++count;
+    return count;
+}
+
+// One instance of the plug-in with its window open.
+struct Instance
+{
+    DummyProcessor processor;
+    zixZavezuv::Editor editor{processor, std::make_unique<ContentEditor> (processor), productName,
+                              makeMontserratMediumFont (18.0f)};
+    FakeHost host{editor, FakeHost::Mode::follows};
+
+    zixZavezuv::Surface& surface() { return editor.getSurface(); }
+};
+
+class SurfaceTooltipTest : public ::testing::Test
+{
+protected:
+    void TearDown() override { settingsFile (productName).deleteFile(); }
+};
+
+TEST_F (SurfaceTooltipTest, WrapperOwnsOneTooltipWindowForTheCornerButtonsTip)
+{
+    Instance instance;
+    auto& surface = instance.surface();
+
+    EXPECT_EQ (surface.getResizeButton().getTooltip(), "Interface size");
+
+    const auto owned = tooltipWindowsIn (surface);
+    ASSERT_EQ (owned.size(), 1u);
+    EXPECT_FALSE (owned.front()->isVisible()) << "nothing to show before the pointer rests";
+    EXPECT_FALSE (owned.front()->isOnDesktop());
+    EXPECT_EQ (tooltipWindowsOnTheDesktop(), 0) << "a desktop tooltip window would show every window's tips";
+    // It lies above the interface and the corner button, so a tip is never hidden under them.
+    EXPECT_EQ (surface.getIndexOfChildComponent (owned.front()), surface.getNumChildComponents() - 1);
+}
+
+TEST_F (SurfaceTooltipTest, EachInstanceAnswersOnlyForItsOwnWindow)
+{
+    Instance first, second;
+    second.host.setTopLeftPosition (first.host.getRight() + 8, first.host.getY());
+    pump (20);
+
+    auto* firstTips = ownTooltipWindow (first.surface());
+    auto* secondTips = ownTooltipWindow (second.surface());
+    ASSERT_NE (firstTips, nullptr);
+    ASSERT_NE (secondTips, nullptr);
+
+    // JUCE's tooltip window with a parent looks only at components under the pointer in its
+    // parent's window.
+    ASSERT_NE (first.host.getPeer(), second.host.getPeer());
+    EXPECT_EQ (firstTips->getPeer(), first.host.getPeer());
+    EXPECT_EQ (secondTips->getPeer(), second.host.getPeer());
+
+    // A tip placed over the first window's corner button stays inside the first window, as a
+    // child of it, and leaves the second one alone.
+    auto& button = first.surface().getResizeButton();
+    firstTips->displayTip (button.getScreenBounds().getCentre(), button.getTooltip());
+    EXPECT_TRUE (firstTips->isVisible());
+    EXPECT_FALSE (firstTips->isOnDesktop());
+    EXPECT_TRUE (first.surface().getLocalBounds().contains (firstTips->getBounds()));
+    EXPECT_FALSE (secondTips->isVisible());
+    EXPECT_EQ (tooltipWindowsOnTheDesktop(), 0);
+
+    writeScreenshot (first.host.createComponentSnapshot (first.host.getLocalBounds()),
+                     "interface-size-tooltip.png");
+    firstTips->hideTip();
+}
+
+// The tip over the real window's corner button, whole, beside the button rather than over it.
+TEST_F (SurfaceTooltipTest, TipBesideTheRealWindowsCornerButton)
+{
+    auto processor = std::make_unique<ZorvathAudioProcessor>();
+    std::unique_ptr<juce::AudioProcessorEditor> window (processor->createEditor());
+    auto* wrapper = dynamic_cast<zixZavezuv::Editor*> (window.get());
+    ASSERT_NE (wrapper, nullptr);
+    {
+        FakeHost host (*window, FakeHost::Mode::follows);
+        auto& surface = wrapper->getSurface();
+        auto* tips = ownTooltipWindow (surface);
+        ASSERT_NE (tips, nullptr);
+        auto& button = surface.getResizeButton();
+
+        tips->displayTip (button.getScreenBounds().getCentre(), button.getTooltip());
+        ASSERT_TRUE (tips->isVisible());
+        EXPECT_TRUE (surface.getLocalBounds().contains (tips->getBounds()));
+        EXPECT_FALSE (tips->getBounds().intersects (surface.getLocalArea (&button, button.getLocalBounds())));
+
+        const auto corner = host.getLocalBounds().removeFromBottom (120).removeFromRight (320);
+        writeScreenshot (host.createComponentSnapshot (corner, true, 2.0f),
+                         "interface-size-tooltip-real.png");
+        tips->hideTip();
+    }
+    window.reset();
+    pump (20);
+    processor.reset();
+}
+
+TEST_F (SurfaceTooltipTest, TooltipWindowGoesWithTheWrapper)
+{
+    juce::Component::SafePointer<juce::TooltipWindow> tips;
+    {
+        Instance instance;
+        tips = ownTooltipWindow (instance.surface());
+        ASSERT_NE (tips, nullptr);
+        auto& button = instance.surface().getResizeButton();
+        tips->displayTip (button.getScreenBounds().getCentre(), button.getTooltip());
+        ASSERT_TRUE (tips->isVisible());
+    }
+
+    EXPECT_EQ (tips.getComponent(), nullptr);
+    EXPECT_EQ (tooltipWindowsOnTheDesktop(), 0);
+    // Its timer and its global mouse listener went with it: moving the pointer and letting the
+    // timers run reach nothing that is gone (the sanitizer build would catch it).
+    juce::Desktop::getInstance().getMainMouseSource().setScreenPosition ({300.0f, 300.0f});
+    pump (300);
+}
+} // namespace
