@@ -27,15 +27,25 @@ TEST (ZavezuvScreenshot, SizeMenuOpen)
     ASSERT_NE (surface.getMenu(), nullptr);
     auto& hovered = *surface.getMenu()->rows[2];
 
-    // Hover the 150 % row with a move through the window, then let the fades run out.
+    // Hover the 150 % row with a move through the window, then let the fades run out. The move
+    // is made again while the row is not under the pointer: on a busy shared display the window's
+    // own enter event, with the display's real pointer, can arrive after it.
     auto* peer = host.getPeer();
-    peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse,
-                            host.getLocalPoint (&hovered, hovered.getLocalBounds().getCentre()).toFloat(), {},
-                            juce::MouseInputSource::defaultPressure,
-                            juce::MouseInputSource::defaultOrientation,
-                            juce::Time::currentTimeMillis() + 5000);
+    const auto hoverRow = [&]
+    {
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse,
+                                host.getLocalPoint (&hovered, hovered.getLocalBounds().getCentre()).toFloat(),
+                                {}, juce::MouseInputSource::defaultPressure,
+                                juce::MouseInputSource::defaultOrientation,
+                                juce::Time::currentTimeMillis() + 5000);
+    };
     ASSERT_TRUE (pumpUntil (
-        [&] { return surface.getMenuState() == Surface::menuOpen && hovered.getHover() == 1.0f; }));
+        [&]
+        {
+            if (!hovered.isMouseOver())
+                hoverRow();
+            return surface.getMenuState() == Surface::menuOpen && hovered.getHover() == 1.0f;
+        }));
 
     const auto image = host.createComponentSnapshot (host.getLocalBounds());
     writeScreenshot (image, "size-menu.png");
