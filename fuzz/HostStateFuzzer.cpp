@@ -49,6 +49,14 @@ juce::MemoryBlock mutateBlockText (const juce::MemoryBlock& block, size_t room)
     return wrapAsBinaryXml (bytes.data(), bytes.size());
 }
 
+void requireStateUsable (ZorvathAudioProcessor& p)
+{
+    requireParametersInRange (p);
+    requireSlotsUsable (p);
+    requireHostStateRoundTrip (p);
+    requireParametersInRange (p);
+}
+
 size_t mutateSlotBlock (std::uint8_t* data, size_t size, size_t maxSize, unsigned int seed)
 {
     const auto state = BinaryXml::read (data, size);
@@ -101,15 +109,19 @@ extern "C" size_t LLVMFuzzerCustomMutator (std::uint8_t* data, size_t size, size
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
 {
+    static StartingPoint pristine ([] (ZorvathAudioProcessor&) {}, requireStateUsable);
+
     auto& p = processor();
-    resetToPristine (p);
+    pristine.enter (p);
 
     p.setStateInformation (data, (int)juce::jmin (size, (size_t)std::numeric_limits<int>::max()));
     runPendingMessageThreadWork (p);
 
     requireParametersInRange (p);
-    requireSlotsUsable (p);
-    requireHostStateRoundTrip (p);
-    requireParametersInRange (p);
+    // Refused, or restored to exactly the pristine state, which passed the checks below.
+    if (pristine.holds (p))
+        return 0;
+
+    requireStateUsable (p);
     return 0;
 }
