@@ -33,8 +33,10 @@ void requireStoredStateUsable (ZorvathAudioProcessor& p, int active)
 StartingPoint& startWithActive (int active)
 {
     static StartingPoint points[] = {
-        {[] (ZorvathAudioProcessor& p) { activate (p, 0); }, [] (ZorvathAudioProcessor& p) { requireStoredStateUsable (p, 0); }},
-        {[] (ZorvathAudioProcessor& p) { activate (p, 1); }, [] (ZorvathAudioProcessor& p) { requireStoredStateUsable (p, 1); }},
+        {[] (ZorvathAudioProcessor& p) { activate (p, 0); },
+         [] (ZorvathAudioProcessor& p) { requireStoredStateUsable (p, 0); }},
+        {[] (ZorvathAudioProcessor& p) { activate (p, 1); },
+         [] (ZorvathAudioProcessor& p) { requireStoredStateUsable (p, 1); }},
     };
     return points[active];
 }
