@@ -3,6 +3,7 @@
 #include "FuzzSupport.h"
 
 #include "state/BinaryXml.h"
+#include "state/HostStateFormatDetail.h"
 
 #include <cstring>
 #include <random>
@@ -71,8 +72,10 @@ size_t mutateSlotBlock (std::uint8_t* data, size_t size, size_t maxSize, unsigne
         return 0;
 
     auto* slot = slots[(int)(seed % (unsigned int)slots.size())];
+    // Decoded as the product decodes it: JUCE's own decoder takes the size in front of the data
+    // on trust, and a mutated one asks for any amount of memory.
     juce::MemoryBlock block;
-    if (!block.fromBase64Encoding (slot->getAllSubText().trim()))
+    if (!HostStateFormat::Detail::decodeBase64Block (slot->getAllSubText(), block))
         return 0;
 
     const auto mutated = mutateBlockText (block, 256);
