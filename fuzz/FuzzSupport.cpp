@@ -1,9 +1,13 @@
 #include "FuzzSupport.h"
 
+#include "state/MemoryBlockCopy.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <string>
+#include <unistd.h>
 
 namespace FuzzSupport
 {
@@ -171,8 +175,145 @@ std::vector<float> parameterValues (ZorvathAudioProcessor& p)
     return values;
 }
 
-juce::MemoryBlock toBlock (const std::uint8_t* data, std::size_t size)
+void writeInput (const juce::File& file, const std::uint8_t* data, std::size_t size)
 {
-    return juce::MemoryBlock (data, size);
+    // JUCE's replaceWithData writes a temporary file and renames it over the target: twice the
+    // file-system work, for a safety that an input does not need.
+    const int fd = ::open (file.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    require (fd >= 0, "cannot write " + file.getFullPathName());
+    while (size > 0)
+    {
+        const auto written = ::write (fd, data, size);
+        if (written <= 0)
+            break;
+        data += written;
+        size -= (std::size_t)written;
+    }
+    ::close (fd);
+    require (size == 0, "cannot write " + file.getFullPathName());
+}
+
+ProcessorSnapshot::ProcessorSnapshot (ZorvathAudioProcessor& p)
+    : parameters (parameterValues (p)), tree (p.valueTreeState.copyState())
+{
+    const juce::ScopedLock state (p.stateLock);
+    for (size_t i = 0; i < slots.size(); ++i)
+    {
+        const auto& live = p.slots[i];
+        auto& copy = slots[i];
+        copy.block = live.stateBlock;
+        {
+            const juce::ScopedLock keys (p.slotKeyLock);
+            copy.presetKey = live.presetKey;
+        }
+        copy.dirty = live.dirty.load();
+        copy.hasBaseline = live.hasBaseline.load();
+        for (size_t j = 0; j < copy.baseline.size(); ++j)
+            copy.baseline[j] = live.baseline[j].load();
+        copy.dirtyMask = live.dirtyMask.load();
+    }
+    isStateA = p.isStateA.load();
+    shortcuts = p.uiShortcutsEnabled.load();
+    bassResoPostDrive = p.bassResoPostDrive.load();
+}
+
+bool ProcessorSnapshot::matches (ZorvathAudioProcessor& p) const
+{
+    if (isStateA != p.isStateA.load() || shortcuts != p.uiShortcutsEnabled.load() ||
+        bassResoPostDrive != p.bassResoPostDrive.load())
+        return false;
+
+    // The tree as well as the values: a restored tree may carry more than the parameters.
+    if (parameterValues (p) != parameters || !p.valueTreeState.state.isEquivalentTo (tree))
+        return false;
+
+    const juce::ScopedLock state (p.stateLock);
+    for (size_t i = 0; i < slots.size(); ++i)
+    {
+        const auto& live = p.slots[i];
+        const auto& copy = slots[i];
+        if (live.stateBlock != copy.block || live.dirty.load() != copy.dirty ||
+            live.hasBaseline.load() != copy.hasBaseline || live.dirtyMask.load() != copy.dirtyMask)
+            return false;
+        for (size_t j = 0; j < copy.baseline.size(); ++j)
+            if (live.baseline[j].load() != copy.baseline[j])
+                return false;
+
+        const juce::ScopedLock keys (p.slotKeyLock);
+        if (live.presetKey != copy.presetKey)
+            return false;
+    }
+    return true;
+}
+
+void ProcessorSnapshot::restoreInto (ZorvathAudioProcessor& p) const
+{
+    p.valueTreeState.replaceState (tree.createCopy());
+    {
+        const juce::ScopedLock state (p.stateLock);
+        for (size_t i = 0; i < slots.size(); ++i)
+        {
+            auto& live = p.slots[i];
+            const auto& copy = slots[i];
+            copyBlockInto (live.stateBlock, copy.block);
+            {
+                const juce::ScopedLock keys (p.slotKeyLock);
+                live.presetKey = copy.presetKey;
+            }
+            live.dirty = copy.dirty;
+            live.hasBaseline = copy.hasBaseline;
+            for (size_t j = 0; j < copy.baseline.size(); ++j)
+                live.baseline[j] = copy.baseline[j];
+            live.dirtyMask = copy.dirtyMask;
+        }
+        p.isStateA = isStateA;
+        p.uiShortcutsEnabled = shortcuts;
+        p.bassResoPostDrive = bassResoPostDrive;
+    }
+    runPendingMessageThreadWork (p);
+    p.valueTreeState.copyState();
+}
+
+StartingPoint::StartingPoint (Step setUpStep, Step checkOnceStep)
+    : setUp (std::move (setUpStep)), checkOnce (std::move (checkOnceStep))
+{
+}
+
+void StartingPoint::enter (ZorvathAudioProcessor& p)
+{
+    if (snapshot.has_value())
+    {
+        if (snapshot->matches (p))
+            return;
+        snapshot->restoreInto (p);
+        if (snapshot->matches (p))
+            return;
+        build (p);
+        require (snapshot->matches (p), "the starting point does not restore itself");
+        return;
+    }
+
+    resetToPristine (p);
+    setUp (p);
+    runPendingMessageThreadWork (p);
+    snapshot.emplace (p);
+    checkOnce (p);
+    build (p);
+    require (snapshot->matches (p), "the starting point does not restore itself");
+}
+
+bool StartingPoint::holds (ZorvathAudioProcessor& p) const
+{
+    return snapshot.has_value() && snapshot->matches (p);
+}
+
+void StartingPoint::build (ZorvathAudioProcessor& p)
+{
+    setHostState (p, pristineState());
+    runPendingMessageThreadWork (p);
+    setUp (p);
+    runPendingMessageThreadWork (p);
+    // Brings the tree up to the parameters' values, as the snapshot holds it.
+    p.valueTreeState.copyState();
 }
 } // namespace FuzzSupport

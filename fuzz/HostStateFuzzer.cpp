@@ -3,6 +3,7 @@
 #include "FuzzSupport.h"
 
 #include "state/BinaryXml.h"
+#include "state/HostStateFormatDetail.h"
 
 #include <cstring>
 #include <random>
@@ -49,6 +50,14 @@ juce::MemoryBlock mutateBlockText (const juce::MemoryBlock& block, size_t room)
     return wrapAsBinaryXml (bytes.data(), bytes.size());
 }
 
+void requireStateUsable (ZorvathAudioProcessor& p)
+{
+    requireParametersInRange (p);
+    requireSlotsUsable (p);
+    requireHostStateRoundTrip (p);
+    requireParametersInRange (p);
+}
+
 size_t mutateSlotBlock (std::uint8_t* data, size_t size, size_t maxSize, unsigned int seed)
 {
     const auto state = BinaryXml::read (data, size);
@@ -63,8 +72,10 @@ size_t mutateSlotBlock (std::uint8_t* data, size_t size, size_t maxSize, unsigne
         return 0;
 
     auto* slot = slots[(int)(seed % (unsigned int)slots.size())];
+    // Decoded as the product decodes it: JUCE's own decoder takes the size in front of the data
+    // on trust, and a mutated one asks for any amount of memory.
     juce::MemoryBlock block;
-    if (!block.fromBase64Encoding (slot->getAllSubText().trim()))
+    if (!HostStateFormat::Detail::decodeBase64Block (slot->getAllSubText(), block))
         return 0;
 
     const auto mutated = mutateBlockText (block, 256);
@@ -101,15 +112,19 @@ extern "C" size_t LLVMFuzzerCustomMutator (std::uint8_t* data, size_t size, size
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
 {
+    static StartingPoint pristine ([] (ZorvathAudioProcessor&) {}, requireStateUsable);
+
     auto& p = processor();
-    resetToPristine (p);
+    pristine.enter (p);
 
     p.setStateInformation (data, (int)juce::jmin (size, (size_t)std::numeric_limits<int>::max()));
     runPendingMessageThreadWork (p);
 
     requireParametersInRange (p);
-    requireSlotsUsable (p);
-    requireHostStateRoundTrip (p);
-    requireParametersInRange (p);
+    // Refused, or restored to exactly the pristine state, which passed the checks below.
+    if (pristine.holds (p))
+        return 0;
+
+    requireStateUsable (p);
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "state/FactoryPresetInstaller.h"
 
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -63,15 +64,8 @@ juce::String expectedMarker()
     return FactoryPresets::buildMarkerText (paths);
 }
 
-void plant()
+void plantLinks()
 {
-    for (const auto& file : keptFiles)
-    {
-        const auto f = scratch (file.path);
-        f.getParentDirectory().createDirectory();
-        if (f.loadFileAsString() != file.content)
-            require (f.replaceWithText (file.content), juce::String ("cannot plant ") + file.path);
-    }
     for (const auto& link : links)
     {
         const auto f = scratch (link.path);
@@ -79,8 +73,36 @@ void plant()
             require (::symlink (link.content, f.getFullPathName().toRawUTF8()) == 0,
                      juce::String ("cannot plant the link ") + link.path);
     }
-    // A stale factory file, which a marker may rightly name for deletion.
-    scratch ("Presets/Factory/Old.zix").replaceWithText ("stale factory preset");
+}
+
+void plantAll()
+{
+    store().getPresetsRoot().getChildFile (PresetStore::factoryFolderName).createDirectory();
+    for (const auto& file : keptFiles)
+    {
+        const auto f = scratch (file.path);
+        f.getParentDirectory().createDirectory();
+        require (f.replaceWithText (file.content), juce::String ("cannot plant ") + file.path);
+    }
+    plantLinks();
+}
+
+// The kept files were checked after the last run; only what a marker may rightly delete, the
+// stale factory file (and any link, which the checks do not follow), comes back.
+void replant()
+{
+    static bool planted = false;
+    if (!planted)
+    {
+        plantAll();
+        planted = true;
+    }
+    plantLinks();
+
+    static constexpr const char stale[] = "stale factory preset";
+    static const auto staleFile = scratch ("Presets/Factory/Old.zix");
+    if (staleFile.getSize() != (juce::int64)sizeof (stale) - 1)
+        writeInput (staleFile, reinterpret_cast<const std::uint8_t*> (stale), sizeof (stale) - 1);
 }
 
 void requirePlantedFilesKept()
@@ -98,16 +120,37 @@ const char* embeddedPreset (const juce::String& fileName, int& size)
     fail ("no embedded preset named " + fileName);
 }
 
+struct ShippedPreset
+{
+    juce::File file;
+    const char* data;
+    int size;
+};
+
+// Where each shipped preset lies and what it must hold, looked up once.
+const std::vector<ShippedPreset>& shippedPresets()
+{
+    static const auto presets = []
+    {
+        std::vector<ShippedPreset> list;
+        for (const auto& entry : manifest())
+        {
+            int size = 0;
+            const auto* data = embeddedPreset (entry.fileName, size);
+            list.push_back ({store().getPresetsRoot().getChildFile (entry.relativePath), data, size});
+        }
+        return list;
+    }();
+    return presets;
+}
+
 void requireShippedPresetsInPlace()
 {
-    for (const auto& entry : manifest())
+    for (const auto& preset : shippedPresets())
     {
-        int size = 0;
-        const auto* data = embeddedPreset (entry.fileName, size);
         juce::MemoryBlock content;
-        require (store().getPresetsRoot().getChildFile (entry.relativePath).loadFileAsData (content) &&
-                     content.matches (data, (size_t)size),
-                 "the shipped preset " + entry.relativePath + " is missing or changed");
+        require (preset.file.loadFileAsData (content) && content.matches (preset.data, (size_t)preset.size),
+                 "the shipped preset " + preset.file.getFullPathName() + " is missing or changed");
     }
 }
 } // namespace
@@ -120,18 +163,16 @@ extern "C" int LLVMFuzzerInitialize (int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
 {
-    const auto& root = store().getPresetsRoot();
-    root.getChildFile (PresetStore::factoryFolderName).createDirectory();
-    plant();
-
-    const auto marker = root.getChildFile (FactoryPresets::markerFileName);
-    require (marker.replaceWithData (data, size), "cannot write the marker");
+    static const auto marker = store().getPresetsRoot().getChildFile (FactoryPresets::markerFileName);
+    static const auto markerText = expectedMarker();
+    replant();
+    writeInput (marker, data, size);
 
     syncShippedPresets (store(), manifest());
 
     requirePlantedFilesKept();
     requireShippedPresetsInPlace();
     require (!installProblemFlag.load(), "the sync reported a problem in a writable folder");
-    require (marker.loadFileAsString() == expectedMarker(), "the marker was not rewritten to the manifest");
+    require (marker.loadFileAsString() == markerText, "the marker was not rewritten to the manifest");
     return 0;
 }

@@ -15,8 +15,12 @@ PresetStore& store()
 
 juce::File presetFile (const char* name)
 {
-    const auto folder = store().getPresetsRoot().getChildFile (PresetStore::userFolderName);
-    folder.createDirectory();
+    static const auto folder = []
+    {
+        const auto f = store().getPresetsRoot().getChildFile (PresetStore::userFolderName);
+        f.createDirectory();
+        return f;
+    }();
     return folder.getChildFile (name);
 }
 
@@ -25,21 +29,29 @@ float bypassValue (ZorvathAudioProcessor& p)
     return p.valueTreeState.getParameter (ParameterIds::bypassOn)->getValue();
 }
 
-void startFrom (ZorvathAudioProcessor& p, float bypass)
+void setBypass (ZorvathAudioProcessor& p, float bypass)
 {
-    resetToPristine (p);
     p.valueTreeState.getParameter (ParameterIds::bypassOn)->setValueNotifyingHost (bypass);
-    runPendingMessageThreadWork (p);
+}
+
+// The pristine processor with the bypass off or on.
+StartingPoint& startWithBypass (bool on)
+{
+    static StartingPoint points[] = {
+        {[] (ZorvathAudioProcessor& p) { setBypass (p, 0.0f); }, [] (ZorvathAudioProcessor&) {}},
+        {[] (ZorvathAudioProcessor& p) { setBypass (p, 1.0f); }, [] (ZorvathAudioProcessor&) {}},
+    };
+    return points[on ? 1 : 0];
 }
 
 void requireSaveLoadRoundTrip (ZorvathAudioProcessor& p)
 {
+    static const auto saved = presetFile ("Saved.zix");
     const auto loaded = parameterValues (p);
-    const auto saved = presetFile ("Saved.zix");
     const auto result = savePresetToFile (store(), saved);
     require (result.code == 0, "saving a loaded preset failed: " + result.message);
 
-    startFrom (p, bypassValue (p));
+    startWithBypass (bypassValue (p) >= 0.5f).enter (p);
     require (loadPresetFile (store(), saved), "a preset just saved does not load");
     runPendingMessageThreadWork (p);
     require (parameterValues (p) == loaded, "a saved preset loads with other values");
@@ -54,14 +66,16 @@ extern "C" int LLVMFuzzerInitialize (int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
 {
+    static const auto file = presetFile ("Fuzz.zix");
+
     auto& p = processor();
     // Half of the inputs run with the bypass on, to see that loading keeps either value.
-    startFrom (p, (size & 1) != 0 ? 1.0f : 0.0f);
+    auto& start = startWithBypass ((size & 1) != 0);
+    start.enter (p);
     const auto before = parameterValues (p);
     const auto bypassBefore = bypassValue (p);
 
-    const auto file = presetFile ("Fuzz.zix");
-    require (file.replaceWithData (data, size), "cannot write the preset file");
+    writeInput (file, data, size);
 
     const bool loaded = loadPresetFile (store(), file);
     runPendingMessageThreadWork (p);
@@ -70,6 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
     if (!loaded)
     {
         require (parameterValues (p) == before, "a refused preset changed parameters");
+        require (start.holds (p), "a refused preset changed the processor");
         return 0;
     }
 

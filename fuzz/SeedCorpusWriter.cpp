@@ -1,6 +1,7 @@
 // Writes the seed corpora from real data: the host states and slot blocks this processor saves at
 // several settings, the installed factory presets and saved user presets, and the marker file of
-// a real installation. Usage: zorvath_fuzz_seeds <output folder>
+// a real installation; and, as regression inputs, the reproducers of earlier findings that the
+// state tests keep. Usage: zorvath_fuzz_seeds <output folder>
 #include "FuzzSupport.h"
 
 #include "state/FactoryPresetDetail.h"
@@ -25,6 +26,7 @@ public:
     void writeAll()
     {
         writeInstalledPresetsAndMarker();
+        writeReproducers();
 
         auto& p = processor();
         resetToPristine (p);
@@ -77,6 +79,34 @@ private:
         // A marker written by an older version that shipped one more preset.
         write ("marker-file", "one-preset-dropped.txt",
                (marker.loadFileAsString() + "Factory/Old.zix\n").toRawUTF8());
+    }
+
+    // Each reproducer goes to the target that found it, named by its file name's start; a slot
+    // block is pasted into the live and into the other slot.
+    void writeReproducers()
+    {
+        const juce::File fixtures (ZORVATH_FUZZ_FIXTURES_DIR);
+        for (const auto& file : fixtures.findChildFiles (juce::File::findFiles, false))
+        {
+            juce::MemoryBlock data;
+            if (!file.loadFileAsData (data))
+                fail ("cannot read " + file.getFullPathName());
+
+            const auto name = "reproducer-" + file.getFileName();
+            if (file.getFileName().startsWith ("host-state-"))
+                write ("host-state", name, data);
+            else if (file.getFileName().startsWith ("preset-"))
+                write ("preset-file", name, data);
+            else if (file.getFileName().startsWith ("slot-block-"))
+                for (const std::uint8_t flags : {0, 1})
+                {
+                    juce::MemoryBlock seed (&flags, 1);
+                    seed.append (data.getData(), data.getSize());
+                    write ("slot-block", name + "-" + juce::String (flags), seed);
+                }
+            else
+                fail ("no target for the reproducer " + file.getFileName());
+        }
     }
 
     void loadFactoryPreset (const juce::String& name, int slot)

@@ -15,6 +15,31 @@ void activate (ZorvathAudioProcessor& p, int slot)
     else
         p.switchToStateB();
 }
+
+// The checks after a block was stored in `slot` while `active` was live.
+void requireStoredStateUsable (ZorvathAudioProcessor& p, int active)
+{
+    requireSlotsUsable (p);
+    requireHostStateRoundTrip (p);
+
+    // Make the other slot live too: every stored block must give legal parameter values.
+    activate (p, 1 - active);
+    runPendingMessageThreadWork (p);
+    requireParametersInRange (p);
+    requireHostStateRoundTrip (p);
+}
+
+// The pristine processor with A or B live.
+StartingPoint& startWithActive (int active)
+{
+    static StartingPoint points[] = {
+        {[] (ZorvathAudioProcessor& p) { activate (p, 0); },
+         [] (ZorvathAudioProcessor& p) { requireStoredStateUsable (p, 0); }},
+        {[] (ZorvathAudioProcessor& p) { activate (p, 1); },
+         [] (ZorvathAudioProcessor& p) { requireStoredStateUsable (p, 1); }},
+    };
+    return points[active];
+}
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize (int*, char***)
@@ -29,33 +54,29 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
         return 0;
 
     auto& p = processor();
-    resetToPristine (p);
-
     const int slot = data[0] & 1;
     const int active = (data[0] >> 1) & 1;
-    activate (p, active);
+    auto& start = startWithActive (active);
+    start.enter (p);
 
-    const auto block = toBlock (data + 1, size - 1);
+    const juce::MemoryBlock block (data + 1, size - 1);
     const bool valid = p.isValidStateBlock (block);
     const bool stored = p.storeStateSlotBlock (slot, block);
     runPendingMessageThreadWork (p);
     require (valid || !stored, "storeStateSlotBlock took a block that isValidStateBlock refuses");
     requireParametersInRange (p);
 
-    if (stored)
+    if (!stored)
     {
-        juce::MemoryBlock out;
-        require (p.getStateSlotBlock (slot, out), "a stored block reads back as invalid");
-        require (p.isValidStateBlock (out), "a stored block reads back as invalid");
+        // The checks below passed on the starting point; a refusal must leave it as it was.
+        require (start.holds (p), "a refused block changed the processor");
+        return 0;
     }
 
-    requireSlotsUsable (p);
-    requireHostStateRoundTrip (p);
+    juce::MemoryBlock out;
+    require (p.getStateSlotBlock (slot, out), "a stored block reads back as invalid");
+    require (p.isValidStateBlock (out), "a stored block reads back as invalid");
 
-    // Make the other slot live too: every stored block must give legal parameter values.
-    activate (p, 1 - active);
-    runPendingMessageThreadWork (p);
-    requireParametersInRange (p);
-    requireHostStateRoundTrip (p);
+    requireStoredStateUsable (p, active);
     return 0;
 }

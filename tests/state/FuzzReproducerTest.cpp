@@ -106,6 +106,24 @@ TEST_F (FuzzReproducerTest, HostStateWithMalformedUtf8InASlotRestoresSafely)
     }
 }
 
+// A slot's base-64 text with a negative byte count: JUCE's decoder would size its buffer from
+// it (the fuzzer's own mutator did, and asked for 2^64 bytes). The slot is refused and the state
+// restores with the other slot in its place, as a state that reopens unchanged.
+TEST_F (FuzzReproducerTest, HostStateWithANegativeBlockSizeRestoresSafely)
+{
+    restore (fixtureData ("host-state-negative-block-size.bin"));
+    requireParametersInRange();
+    for (int slot = 0; slot < 2; ++slot)
+    {
+        juce::MemoryBlock block;
+        EXPECT_TRUE (target.getStateSlotBlock (slot, block));
+    }
+
+    const auto saved = hostState (target);
+    restore (saved);
+    EXPECT_EQ (hostState (target), saved);
+}
+
 TEST_F (FuzzReproducerTest, PresetWithAProcessingInstructionInAnElementIsRefusedAtOnce)
 {
     const auto file = target.presetStore->getPresetsRoot().getChildFile ("User/Reproducer.zix");
