@@ -90,19 +90,39 @@ bool holdsProcessingInstructionAfterRoot (const char* text, std::size_t length)
     return false;
 }
 
-// A hexadecimal character reference not closed by ';': JUCE's parser steps over whatever ends
-// it, the end of the text included, and reads on past it. Ours never write one.
-bool holdsUnclosedHexReference (const char* text, std::size_t length)
+// A numeric character reference that is not digits closed by ';', or that names no character.
+// JUCE's parser steps over whatever ends a hexadecimal one, the end of the text included, and
+// reads on past it; it takes any character as a decimal digit until ';'; and it keeps whatever
+// number it read, so a value beyond Unicode (or a surrogate) becomes a character its own UTF-8
+// strings cannot hold, and a later substring writes past its buffer. Ours write only references
+// to real characters, in either form.
+bool holdsMalformedCharacterReference (const char* text, std::size_t length)
 {
-    for (std::size_t pos = 0; pos + 2 < length; ++pos)
+    constexpr juce::uint32 lastCodePoint = 0x10FFFF;
+
+    for (std::size_t pos = 0; pos + 1 < length; ++pos)
     {
-        if (text[pos] != '&' || text[pos + 1] != '#' || (text[pos + 2] != 'x' && text[pos + 2] != 'X'))
+        if (text[pos] != '&' || text[pos + 1] != '#')
             continue;
 
-        auto end = pos + 3;
-        while (end < length && std::isxdigit (static_cast<unsigned char> (text[end])) != 0)
-            ++end;
-        if (end >= length || text[end] != ';')
+        auto digit = pos + 2;
+        const auto hex = digit < length && (text[digit] == 'x' || text[digit] == 'X');
+        if (hex)
+            ++digit;
+
+        juce::uint64 value = 0;
+        auto end = digit;
+        for (; end < length && value <= lastCodePoint; ++end)
+        {
+            const auto c = static_cast<unsigned char> (text[end]);
+            if (hex ? std::isxdigit (c) == 0 : std::isdigit (c) == 0)
+                break;
+            value = value * (hex ? 16u : 10u) + static_cast<juce::uint64> (juce::CharacterFunctions::getHexDigitValue (c));
+        }
+
+        const auto closed = end > digit && end < length && text[end] == ';';
+        const auto isCharacter = value != 0 && value <= lastCodePoint && (value < 0xD800 || value > 0xDFFF);
+        if (!closed || !isCharacter)
             return true;
     }
     return false;
@@ -147,7 +167,7 @@ namespace BinaryXml
 bool isSafeToParse (const char* text, std::size_t length)
 {
     return !holdsMarkupDeclaration (text, length) && !holdsProcessingInstructionAfterRoot (text, length) &&
-           !holdsUnclosedHexReference (text, length) && countOf ('<', text, length) <= maxMarkupCount &&
+           !holdsMalformedCharacterReference (text, length) && countOf ('<', text, length) <= maxMarkupCount &&
            nestingDepth (text, length, maxNestingDepth) <= maxNestingDepth;
 }
 

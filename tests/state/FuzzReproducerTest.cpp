@@ -201,8 +201,10 @@ TEST_F (FuzzReproducerTest, PastedBlockWithALongExponentIsRefused)
     EXPECT_EQ (hostState (target), before);
 }
 // JUCE's parser steps over whatever ends a hexadecimal character reference, even the end of the
-// text, and reads past its buffer (seen under the address sanitizer).
-TEST (BinaryXmlScreenTest, RefusesHexReferencesWithoutTheirSemicolon)
+// text, and reads past its buffer (seen under the address sanitizer); it reads any character as a
+// decimal digit; and it keeps numbers that name no character, whose UTF-8 form its own strings
+// then mismeasure. Only references to real characters, closed by ';', pass.
+TEST (BinaryXmlScreenTest, RefusesCharacterReferencesThatNameNoCharacter)
 {
     struct Case
     {
@@ -211,15 +213,38 @@ TEST (BinaryXmlScreenTest, RefusesHexReferencesWithoutTheirSemicolon)
     };
     const Case cases[] = {
         {"<a b=\"&#x41;&#65;\"/>", true},
+        {"<a b=\"&#10;&#13;&#9;&#x10FFFF;&#1114111;&#xD7FF;&#0065;\"/>", true},
         {"<a b=\"1&#x847", false},
         {"<a>&#x41</a>", false},
         {"<a>&#X</a>", false},
+        {"<a>&#&#0iHw</a>", false},
+        {"<a>&#65</a>", false},
+        {"<a>&#;</a>", false},
+        {"<a>&#6a;</a>", false},
+        {"<a>&#0;</a>", false},
+        {"<a>&#x0;</a>", false},
+        {"<a>&#x110000;</a>", false},
+        {"<a>&#1114112;</a>", false},
+        {"<a>&#xD800;</a>", false},
+        {"<a>&#57343;</a>", false},
+        {"<a>&#xFFFFFFFF;</a>", false},
+        {"<a>&#99999999999999999999;</a>", false},
     };
     for (const auto& c : cases)
     {
         EXPECT_EQ (BinaryXml::isSafeToParse (c.text, std::strlen (c.text)), c.safe) << c.text;
         EXPECT_EQ (BinaryXml::readText (c.text) != nullptr, c.safe) << c.text;
     }
+}
+
+// A host state with a broken decimal reference in a slot's text: JUCE's parser read it as a
+// number beyond Unicode, and decoding the slot then wrote past a string's buffer. The state is
+// refused as a whole and nothing changes.
+TEST_F (FuzzReproducerTest, HostStateWithABrokenDecimalReferenceIsIgnored)
+{
+    const auto before = hostState (target);
+    restore (fixtureData ("host-state-malformed-decimal-reference.bin"));
+    EXPECT_EQ (hostState (target), before);
 }
 
 TEST_F (FuzzReproducerTest, PastedBlockEndingInsideAHexReferenceIsRefused)
