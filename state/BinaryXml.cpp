@@ -90,6 +90,14 @@ bool holdsProcessingInstructionAfterRoot (const char* text, std::size_t length)
     return false;
 }
 
+constexpr juce::uint64 lastCodePoint = 0x10FFFF;
+
+// Whether a code point is a Unicode character: not zero, not a surrogate, not beyond U+10FFFF.
+bool namesACharacter (juce::uint64 value)
+{
+    return value != 0 && value <= lastCodePoint && (value < 0xD800 || value > 0xDFFF);
+}
+
 // A numeric character reference that is not digits closed by ';', or that names no character.
 // JUCE's parser steps over whatever ends a hexadecimal one, the end of the text included, and
 // reads on past it; it takes any character as a decimal digit until ';'; and it keeps whatever
@@ -98,8 +106,6 @@ bool holdsProcessingInstructionAfterRoot (const char* text, std::size_t length)
 // to real characters, in either form.
 bool holdsMalformedCharacterReference (const char* text, std::size_t length)
 {
-    constexpr juce::uint32 lastCodePoint = 0x10FFFF;
-
     for (std::size_t pos = 0; pos + 1 < length; ++pos)
     {
         if (text[pos] != '&' || text[pos + 1] != '#')
@@ -121,17 +127,18 @@ bool holdsMalformedCharacterReference (const char* text, std::size_t length)
         }
 
         const auto closed = end > digit && end < length && text[end] == ';';
-        const auto isCharacter = value != 0 && value <= lastCodePoint && (value < 0xD800 || value > 0xDFFF);
-        if (!closed || !isCharacter)
+        if (!closed || !namesACharacter (value))
             return true;
     }
     return false;
 }
 
-// The characters of text as JUCE's parser decodes them, written out as well-formed UTF-8.
-// JUCE's own conversions cannot be used: on malformed UTF-8 they count one length and copy
-// another, and write past the end of their buffer.
-juce::String decodedAsParserSeesIt (const juce::String& text)
+// The characters of text as JUCE's parser decodes them, written out as well-formed UTF-8; false
+// when a decoded value names no character. JUCE's own conversions cannot be used: on malformed
+// UTF-8 they count one length and copy another, and write past the end of their buffer. Its
+// decoder also turns a malformed sequence into a value beyond Unicode or a surrogate, which the
+// tree keeps and writes back as a character reference that no reader accepts.
+bool decodeAsParserSeesIt (const juce::String& text, juce::String& decoded)
 {
     juce::MemoryOutputStream out;
     for (auto p = text.getCharPointer();;)
@@ -139,9 +146,12 @@ juce::String decodedAsParserSeesIt (const juce::String& text)
         const auto c = p.getAndAdvance();
         if (c == 0)
             break;
+        if (!namesACharacter (static_cast<juce::uint64> (c)))
+            return false;
         out.appendUTF8Char (c);
     }
-    return out.toUTF8();
+    decoded = out.toUTF8();
+    return true;
 }
 
 std::size_t countOf (char wanted, const char* text, std::size_t length)
@@ -244,8 +254,9 @@ std::unique_ptr<juce::XmlElement> readText (const juce::String& text)
 {
     // Re-encoded from the decoded characters, so the screen sees the very characters the parser
     // will: JUCE's decoder accepts overlong forms, in which a '<' need not look like one.
-    const auto canonical = decodedAsParserSeesIt (text);
-    if (!isSafeToParse (canonical.toRawUTF8(), canonical.getNumBytesAsUTF8()))
+    juce::String canonical;
+    if (!decodeAsParserSeesIt (text, canonical) ||
+        !isSafeToParse (canonical.toRawUTF8(), canonical.getNumBytesAsUTF8()))
         return {};
     return parseScreened (canonical);
 }

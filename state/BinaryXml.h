@@ -24,7 +24,9 @@ std::unique_ptr<juce::XmlElement> read (const void* data, std::size_t sizeInByte
 std::unique_ptr<juce::XmlElement> read (const juce::MemoryBlock& block);
 juce::MemoryBlock write (const juce::XmlElement& xml);
 
-// A whole XML document as text, such as a preset file, under the same screen.
+// A whole XML document as text, such as a preset file, under the same screen. Text whose UTF-8
+// decodes to something that is not a Unicode character (a surrogate, a value beyond U+10FFFF)
+// is refused too.
 std::unique_ptr<juce::XmlElement> readText (const juce::String& text);
 
 // Whether a text (UTF-8) may be handed to JUCE's parser: no markup declaration other than

@@ -268,4 +268,36 @@ TEST_F (FuzzReproducerTest, RepeatedAttributesAreRefusedWhereverTheyStand)
         R"(<zorvathPreset a="1" a="2"><STATE><zorvathParams><PARAM id="big" value="1"/></zorvathParams></STATE></zorvathPreset>)"));
     EXPECT_FALSE (loadPresetFile (*target.presetStore, file));
 }
+
+// Malformed UTF-8 that JUCE's decoder turns into a value beyond Unicode or a surrogate: the tree
+// kept it, the stored block wrote it back as a character reference that names no character, and
+// the slot no longer read back (the pasted slot, and a project saved with it, were lost). Such
+// text is refused wherever it stands, like the reference itself.
+TEST (BinaryXmlScreenTest, RefusesUtf8ThatDecodesToNoCharacter)
+{
+    struct Case
+    {
+        const char* text;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"<a b=\"\xF4\x8F\xBF\xBF\"/>", true},  // U+10FFFF, the last character
+        {"<a b=\"\xED\x9F\xBF\"/>", true},       // U+D7FF, just below the surrogates
+        {"<a b=\"\xF4\x90\x80\x80\"/>", false}, // beyond U+10FFFF
+        {"<a b=\"\xFF\xAD\xAD\xAD\"/>", false}, // a lead byte UTF-8 does not have
+        {"<a b=\"\xED\xA0\x80\"/>", false},      // a surrogate
+        {"<a>\xED\xBF\xBF</a>", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (BinaryXml::readText (juce::String::fromUTF8 (c.text, (int)std::strlen (c.text))) != nullptr,
+                   c.accepted)
+            << c.text;
+}
+
+TEST_F (FuzzReproducerTest, PastedBlockWithACodePointBeyondUnicodeIsRefused)
+{
+    const auto before = hostState (target);
+    EXPECT_FALSE (target.storeStateSlotBlock (1, fixtureData ("slot-block-code-point-beyond-unicode.bin")));
+    EXPECT_EQ (hostState (target), before);
+}
 } // namespace
