@@ -1,12 +1,14 @@
 // The shipped-presets marker file, which the sync reads to find factory files to delete. It lies
 // in the user's presets folder, so it is outside input: whatever it says, the sync may only ever
-// delete plain files directly in Factory, must leave every shipped preset in place and must
-// rewrite the marker to the manifest.
+// delete plain files directly in Factory, must leave every preset of the manifest in place and
+// must rewrite the marker to the manifest.
 #include "FuzzSupport.h"
 
 #include "state/EmbeddedResources.h"
 #include "state/FactoryPresetInstaller.h"
+#include "state/KnownFileContent.h"
 
+#include <cstring>
 #include <unistd.h>
 #include <vector>
 
@@ -50,9 +52,25 @@ PresetStore& store()
     return instance;
 }
 
+// A few of the shipped presets, of every kind of name they have: Default (which the installation
+// always rewrites), digits, a hyphen, the longest. The sync does the same for every entry, and
+// the marker is what this target is about: the other entries would only repeat file checks.
+// Marker lines naming the others are stale to this manifest, as to a later version that dropped
+// them.
 const FactoryPresets::Manifest& manifest()
 {
-    static const auto instance = FactoryPresets::buildFactoryPresetManifest();
+    static const auto instance = []
+    {
+        const juce::StringArray kept{"Default.zix", "808 Transition.zix", "Loop Beat Excitement 1.zix",
+                                     "Acoustic Guitar Less Transient-y.zix"};
+        FactoryPresets::Manifest some;
+        for (const auto& entry : FactoryPresets::buildFactoryPresetManifest())
+            if (kept.contains (entry.fileName))
+                some.push_back (entry);
+        if (some.size() != (size_t)kept.size())
+            fail ("the shipped presets are not named as this target expects");
+        return some;
+    }();
     return instance;
 }
 
@@ -105,11 +123,22 @@ void replant()
         writeInput (staleFile, reinterpret_cast<const std::uint8_t*> (stale), sizeof (stale) - 1);
 }
 
+std::vector<KnownFileContent>& plantedFiles()
+{
+    static auto files = []
+    {
+        std::vector<KnownFileContent> list;
+        for (const auto& planted : keptFiles)
+            list.emplace_back (scratch (planted.path), planted.content, std::strlen (planted.content));
+        return list;
+    }();
+    return files;
+}
+
 void requirePlantedFilesKept()
 {
-    for (const auto& file : keptFiles)
-        require (scratch (file.path).loadFileAsString() == file.content,
-                 juce::String ("the sync deleted or changed ") + file.path);
+    for (auto& planted : plantedFiles())
+        require (planted.holdsExpected(), "the sync deleted or changed " + planted.getFile().getFullPathName());
 }
 
 const char* embeddedPreset (const juce::String& fileName, int& size)
@@ -120,24 +149,17 @@ const char* embeddedPreset (const juce::String& fileName, int& size)
     fail ("no embedded preset named " + fileName);
 }
 
-struct ShippedPreset
-{
-    juce::File file;
-    const char* data;
-    int size;
-};
-
 // Where each shipped preset lies and what it must hold, looked up once.
-const std::vector<ShippedPreset>& shippedPresets()
+std::vector<KnownFileContent>& shippedPresets()
 {
-    static const auto presets = []
+    static auto presets = []
     {
-        std::vector<ShippedPreset> list;
+        std::vector<KnownFileContent> list;
         for (const auto& entry : manifest())
         {
             int size = 0;
             const auto* data = embeddedPreset (entry.fileName, size);
-            list.push_back ({store().getPresetsRoot().getChildFile (entry.relativePath), data, size});
+            list.emplace_back (store().getPresetsRoot().getChildFile (entry.relativePath), data, (size_t)size);
         }
         return list;
     }();
@@ -146,12 +168,9 @@ const std::vector<ShippedPreset>& shippedPresets()
 
 void requireShippedPresetsInPlace()
 {
-    for (const auto& preset : shippedPresets())
-    {
-        juce::MemoryBlock content;
-        require (preset.file.loadFileAsData (content) && content.matches (preset.data, (size_t)preset.size),
-                 "the shipped preset " + preset.file.getFullPathName() + " is missing or changed");
-    }
+    for (auto& preset : shippedPresets())
+        require (preset.holdsExpected(),
+                 "the shipped preset " + preset.getFile().getFullPathName() + " is missing or changed");
 }
 } // namespace
 

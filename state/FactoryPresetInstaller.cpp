@@ -1,10 +1,13 @@
 #include "state/FactoryPresetInstaller.h"
 
 #include "state/EmbeddedResources.h"
+#include "state/KnownFileContent.h"
 #include "state/PresetPathDetail.h"
 #include "state/PresetStore.h"
 
+#include <map>
 #include <mutex>
+#include <string>
 
 std::atomic<bool> installProblemFlag{false};
 
@@ -44,14 +47,20 @@ EmbeddedData findShippedPreset (const juce::String& fileName)
     return {};
 }
 
+// Whether file holds exactly the embedded bytes. Every instance runs the sync: the files this
+// process has compared are read again only when the file system shows a change.
 bool holdsExactly (const juce::File& file, const EmbeddedData& embedded)
 {
-    if (!PresetPaths::isRegularFile (file) || file.getSize() != embedded.size)
-        return false;
+    static std::mutex knownLock;
+    static std::map<std::string, KnownFileContent> known;
 
-    juce::MemoryBlock content;
-    return file.loadFileAsData (content) &&
-           content.matches (embedded.data, static_cast<size_t> (embedded.size));
+    const auto size = static_cast<size_t> (embedded.size);
+    const auto path = file.getFullPathName().toStdString();
+    const std::lock_guard<std::mutex> lock (knownLock);
+    auto entry = known.find (path);
+    if (entry == known.end() || !entry->second.expects (embedded.data, size))
+        entry = known.insert_or_assign (path, KnownFileContent (file, embedded.data, size)).first;
+    return entry->second.holdsExpected();
 }
 
 juce::StringArray readMarkerLines (const juce::File& marker)

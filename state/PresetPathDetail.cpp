@@ -52,10 +52,63 @@ bool isBelow (const fs::path& parent, const fs::path& child)
     return c != child.end();
 }
 
-bool isLink (const juce::File& file)
+// Reads fd to its end into out; false on a read error or when it holds more than maxBytes. The
+// buffer starts at the size the file had when measured and grows up to one byte past the limit,
+// so a file that grew since then is still read whole or refused.
+bool readToEnd (int fd, size_t measuredSize, size_t maxBytes, juce::MemoryBlock& out)
 {
-    std::error_code error;
-    return fs::is_symlink (fs::symlink_status (toPath (file), error));
+    out.setSize (juce::jmin (measuredSize, maxBytes) + 1);
+    size_t filled = 0;
+    for (;;)
+    {
+        if (filled == out.getSize())
+        {
+            if (filled > maxBytes)
+                return false;
+            out.setSize (juce::jmin (filled * 2, maxBytes + 1));
+        }
+
+        const auto got = ::read (fd, static_cast<char*> (out.getData()) + filled, out.getSize() - filled);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return false;
+        if (got == 0)
+            break;
+        filled += static_cast<size_t> (got);
+    }
+    out.setSize (filled);
+    return true;
+}
+
+enum class LinksOnTheWay
+{
+    none,
+    some,
+    unknown // a name on the way could not be examined
+};
+
+// Whether file, or a folder between root and it, is a symbolic link. file must lie below root
+// by its path. A missing name is no link, and nothing below it exists.
+LinksOnTheWay linksBetween (const juce::File& root, const juce::File& file)
+{
+    const auto rootLength = root.getFullPathName().getNumBytesAsUTF8();
+    std::string path = file.getFullPathName().toStdString();
+    while (path.size() > rootLength)
+    {
+        struct stat info;
+        if (::lstat (path.c_str(), &info) == 0)
+        {
+            if (S_ISLNK (info.st_mode))
+                return LinksOnTheWay::some;
+        }
+        else if (errno != ENOENT && errno != ENOTDIR)
+        {
+            return LinksOnTheWay::unknown;
+        }
+        path.resize (path.find_last_of ('/')); // the folder holding it
+    }
+    return LinksOnTheWay::none;
 }
 } // namespace
 
@@ -66,19 +119,19 @@ bool liesBelowRoot (const juce::File& root, const juce::File& file)
 
 bool liesInsideRoot (const juce::File& root, const juce::File& file)
 {
-    return liesBelowRoot (root, file) && isBelow (resolved (root), resolved (file));
+    if (!liesBelowRoot (root, file))
+        return false;
+
+    // Without a link below root the file resolves below root, wherever root itself leads. Only a
+    // path through a link needs resolving, which costs system calls for every folder of it.
+    if (linksBetween (root, file) == LinksOnTheWay::none)
+        return true;
+    return isBelow (resolved (root), resolved (file));
 }
 
 bool liesInsideRootWithoutLinks (const juce::File& root, const juce::File& file)
 {
-    if (!liesBelowRoot (root, file))
-        return false;
-
-    for (auto f = file; f != root; f = f.getParentDirectory())
-        if (isLink (f))
-            return false;
-
-    return liesInsideRoot (root, file);
+    return liesBelowRoot (root, file) && linksBetween (root, file) == LinksOnTheWay::none;
 }
 
 bool isRegularFile (const juce::File& file)
@@ -89,17 +142,23 @@ bool isRegularFile (const juce::File& file)
 
 bool readSmallFile (const juce::File& file, juce::int64 maxBytes, juce::MemoryBlock& out)
 {
-    if (!isRegularFile (file) || file.getSize() > maxBytes)
+    // Only an ordinary file is opened at all: opening a device or a pipe can block or act.
+    const auto path = file.getFullPathName();
+    struct stat info;
+    if (path.isEmpty() || maxBytes < 0 || ::stat (path.toRawUTF8(), &info) != 0 || !S_ISREG (info.st_mode) ||
+        info.st_size > maxBytes)
         return false;
 
-    juce::FileInputStream stream (file);
-    if (!stream.openedOk())
+    const int fd = ::open (path.toRawUTF8(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
         return false;
 
-    out.reset();
-    // Read one byte past the limit so a file that grew since the size check is still refused.
-    stream.readIntoMemoryBlock (out, static_cast<ssize_t> (maxBytes + 1));
-    return static_cast<juce::int64> (out.getSize()) <= maxBytes;
+    // The name may have been given to something else since the check: judge what was opened.
+    bool ok = ::fstat (fd, &info) == 0 && S_ISREG (info.st_mode) && info.st_size <= maxBytes;
+    if (ok)
+        ok = readToEnd (fd, static_cast<size_t> (info.st_size), static_cast<size_t> (maxBytes), out);
+    ::close (fd);
+    return ok;
 }
 
 namespace
