@@ -59,6 +59,12 @@ public:
         // up to the top level (the screen's edges do not count).
         auto shown = geometry.boundsInParent.withZeroOrigin();
 
+        // Some hosts let the window they gave the editor follow it while their own window keeps
+        // its size: the editor then floats in a wider window. What counts then is that window.
+        const auto hostWidth = geometry.boundsInParent.getWidth();
+        juce::Rectangle<int> wider;
+        bool insideTopLevel = !isClientTopLevel (display, current);
+
         for (auto parent = parentOf (display, current); parent != 0; parent = parentOf (display, current))
         {
             const auto parentGeometry = geometryOf (display, parent);
@@ -66,11 +72,22 @@ public:
             if (!parentGeometry.valid)
                 break;
 
+            if (insideTopLevel)
+            {
+                if (parentGeometry.boundsInParent.getWidth() > juce::jmax (hostWidth, wider.getWidth()) + 1)
+                    wider = parentGeometry.boundsInParent.withZeroOrigin();
+
+                insideTopLevel = !isClientTopLevel (display, parent);
+            }
+
             shown = shown.translated (geometry.boundsInParent.getX(), geometry.boundsInParent.getY())
                         .getIntersection (parentGeometry.boundsInParent.withZeroOrigin());
             current = parent;
             geometry = parentGeometry;
         }
+
+        if (!wider.isEmpty())
+            return juce::Point<int>{wider.getWidth(), wider.getHeight()};
 
         return juce::Point<int>{shown.getWidth(), shown.getHeight()};
     }
@@ -89,12 +106,13 @@ public:
         if (hints == nullptr)
             return;
 
-        // Hosts lay the window out from these (suil takes the minimum as the least size and the
-        // base as the natural one); JUCE leaves only a "user specified size" behind, so a host
-        // keeps the largest size it ever saw as the minimum and never shrinks again.
-        hints->flags = PSize | PMinSize | PMaxSize | PBaseSize;
-        hints->width = hints->min_width = hints->max_width = hints->base_width = size.x;
-        hints->height = hints->min_height = hints->max_height = hints->base_height = size.y;
+        // Hosts lay the window out from these: suil takes the base as the natural size (without
+        // it, the first size the window had) and keeps the window within the maximum. No minimum:
+        // suil's GTK 2 wrapper fixes the host's window at the minimum it finds when it first
+        // shows the window, for good, and its GTK 3 wrapper takes the size last asked for instead.
+        hints->flags = PSize | PMaxSize | PBaseSize;
+        hints->width = hints->max_width = hints->base_width = size.x;
+        hints->height = hints->max_height = hints->base_height = size.y;
         x.xSetWMNormalHints (display, editorWindow, hints);
         x.xFree (hints);
 
@@ -189,6 +207,31 @@ private:
             x.xFree (children);
 
         return parent == root ? 0 : parent;
+    }
+
+    // The window that the window manager handles as the application's top level (it carries
+    // WM_STATE); the window manager's frame around it is no window of the host's.
+    static bool isClientTopLevel (::Display* display, ::Window window)
+    {
+        auto& x = *juce::X11Symbols::getInstance();
+        const auto wmState = x.xInternAtom (display, "WM_STATE", True);
+
+        if (wmState == None)
+            return false;
+
+        ::Atom type = None;
+        int format = 0;
+        unsigned long count = 0, remaining = 0;
+        unsigned char* data = nullptr;
+
+        if (x.xGetWindowProperty (display, window, wmState, 0, 0, False, AnyPropertyType, &type, &format, &count,
+                                  &remaining, &data) != Success)
+            return false;
+
+        if (data != nullptr)
+            x.xFree (data);
+
+        return type != None;
     }
 
     static Geometry geometryOf (::Display* display, ::Window window)

@@ -66,7 +66,8 @@ protected:
         wrapper.reset();
         editor.reset();
         plain.reset();
-        x_test::destroyWindow (topLevel);
+        if (topLevel != 0)
+            x_test::destroyWindow (topLevel);
         settingsFile (productName).deleteFile();
     }
 
@@ -90,20 +91,55 @@ TEST_F (X11HostWindowTest, ShownSizeIsTheHostsWindowClippedByTheWindowsAroundIt)
 {
     auto hostWindow = embedPlainComponent();
     ASSERT_NE (hostWindow, nullptr);
-    EXPECT_EQ (hostWindow->readShownSize(), std::optional<juce::Point<int>> ({naturalWidth, naturalHeight}));
 
-    // The host grew the window it gave us, but not its top level: the user sees the old size.
-    x_test::resizeWindow (hostParent, 1344, 792);
-    EXPECT_EQ (hostWindow->readShownSize(), std::optional<juce::Point<int>> ({naturalWidth, naturalHeight}));
-
-    x_test::resizeWindow (topLevel, 1400, 792 + barHeight);
-    EXPECT_EQ (hostWindow->readShownSize(), std::optional<juce::Point<int>> ({1344, 792}));
-
-    x_test::resizeWindow (hostParent, 672, 396);
-    EXPECT_EQ (hostWindow->readShownSize(), std::optional<juce::Point<int>> ({672, 396}));
+    struct Case
+    {
+        const char* what;
+        juce::Point<int> topLevel, given, shown;
+    };
+    const Case cases[] = {
+        {"as opened", {896, 528 + barHeight}, {896, 528}, {896, 528}},
+        {"the host grew the window it gave, not its top level", {896, 528 + barHeight}, {1344, 792}, {896, 528}},
+        {"both grew", {1344, 792 + barHeight}, {1344, 792}, {1344, 792}},
+        // The window it gave follows the editor, the top level keeps its size: the editor floats
+        // in a wider window, and that window is what the user sees.
+        {"the window given shrank, the top level did not", {1344, 792 + barHeight}, {672, 396}, {1344, 792 + barHeight}},
+        {"a margin at the right", {1400, 792 + barHeight}, {1344, 792}, {1400, 792 + barHeight}},
+        {"a pixel off", {1345, 792 + barHeight}, {1344, 792}, {1344, 792}},
+    };
+    for (const auto& c : cases)
+    {
+        x_test::resizeWindow (topLevel, c.topLevel.x, c.topLevel.y);
+        x_test::resizeWindow (hostParent, c.given.x, c.given.y);
+        EXPECT_EQ (hostWindow->readShownSize(), std::optional<juce::Point<int>> (c.shown)) << c.what;
+    }
 }
 
-TEST_F (X11HostWindowTest, DeclaredSizeIsTheLeastMostAndNaturalSizeOfTheEditorsWindow)
+// A window manager's frame is wider than the top level it holds; it is no window of the host's.
+TEST_F (X11HostWindowTest, AWindowManagersFrameDoesNotCountAsAWiderWindow)
+{
+    const auto frame = x_test::createWindow (x_test::rootWindow(), 0, 0, naturalWidth + 2, naturalHeight + barHeight + 21);
+    x_test::destroyWindow (topLevel);
+    topLevel = x_test::createWindow (frame, 1, 20, naturalWidth, naturalHeight + barHeight);
+    x_test::markAsClientTopLevel (topLevel);
+    hostParent = x_test::createWindow (topLevel, 0, barHeight, naturalWidth, naturalHeight);
+
+    auto hostWindow = embedPlainComponent();
+    ASSERT_NE (hostWindow, nullptr);
+    EXPECT_EQ (hostWindow->readShownSize(), std::optional<juce::Point<int>> ({naturalWidth, naturalHeight}));
+
+    x_test::resizeWindow (hostParent, 672, 396);
+    EXPECT_EQ (hostWindow->readShownSize(),
+               std::optional<juce::Point<int>> ({naturalWidth, naturalHeight + barHeight}));
+
+    wrapper.reset();
+    plain.reset();
+    x_test::destroyWindow (frame);
+    topLevel = 0;
+}
+
+// No minimum: suil's GTK 2 wrapper would hold the host's window at the first one for good.
+TEST_F (X11HostWindowTest, DeclaredSizeIsTheMostAndNaturalSizeOfTheEditorsWindow)
 {
     auto hostWindow = embedPlainComponent();
     ASSERT_NE (hostWindow, nullptr);
@@ -116,8 +152,7 @@ TEST_F (X11HostWindowTest, DeclaredSizeIsTheLeastMostAndNaturalSizeOfTheEditorsW
         hostWindow->declareSize (size);
 
         const auto hints = x_test::readSizeHints (wrapper->windowId());
-        EXPECT_TRUE (hints.hasMin && hints.hasMax && hints.hasBase);
-        EXPECT_EQ (juce::Point<int> (hints.minWidth, hints.minHeight), size);
+        EXPECT_TRUE (!hints.hasMin && hints.hasMax && hints.hasBase);
         EXPECT_EQ (juce::Point<int> (hints.maxWidth, hints.maxHeight), size);
         EXPECT_EQ (juce::Point<int> (hints.baseWidth, hints.baseHeight), size);
     }
@@ -184,7 +219,7 @@ TEST_F (X11HostWindowTest, Lv2EditorJudgesItsSizeFromTheHostsWindow)
     surface.setScale (150, true);
     EXPECT_EQ (wrapper->getWidth(), 1344) << "JUCE's own window follows";
     const auto hints = x_test::readSizeHints (wrapper->windowId());
-    EXPECT_EQ (juce::Point<int> (hints.minWidth, hints.minHeight), juce::Point<int> (1344, 792));
+    EXPECT_EQ (juce::Point<int> (hints.maxWidth, hints.maxHeight), juce::Point<int> (1344, 792));
     EXPECT_EQ (juce::Point<int> (hints.baseWidth, hints.baseHeight), juce::Point<int> (1344, 792));
 
     for (int i = 0; i < 3; ++i)

@@ -55,6 +55,16 @@ void destroyWindow (unsigned long window)
     XSync (display(), False);
 }
 
+void markAsClientTopLevel (unsigned long window)
+{
+    auto* d = display();
+    const auto wmState = XInternAtom (d, "WM_STATE", False);
+    const long state[2] = {NormalState, 0};
+    XChangeProperty (d, window, wmState, wmState, 32, PropModeReplace,
+                     reinterpret_cast<const unsigned char*> (state), 2);
+    XSync (d, False);
+}
+
 SizeHints readSizeHints (unsigned long window)
 {
     SizeHints result;

@@ -14,6 +14,8 @@ unsigned long createWindow (unsigned long parent, int x, int y, int width, int h
 void resizeWindow (unsigned long window, int width, int height);
 void moveWindow (unsigned long window, int x, int y);
 void destroyWindow (unsigned long window);
+// Marks the window as a client top level, as a window manager does with WM_STATE.
+void markAsClientTopLevel (unsigned long window);
 
 struct SizeHints
 {
