@@ -98,10 +98,7 @@ void ZorvathAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     signalChain.process (buffer, getSampleRate());
 
     // Only a block with a signal wakes a sleeping meter: a host playing silence keeps it asleep.
-    if (meterWakeArmed.load (std::memory_order_relaxed) &&
-        (peakLevelDb[0].load (std::memory_order_relaxed) > silenceDb ||
-         (getTotalNumOutputChannels() > 1 && peakLevelDb[1].load (std::memory_order_relaxed) > silenceDb)) &&
-        meterWakeArmed.exchange (false))
+    if (meterWakeArmed.load (std::memory_order_relaxed) && outputAboveSilence() && meterWakeArmed.exchange (false))
     {
         meterWakePending.store (true);
         rtAsync.request();

@@ -95,6 +95,12 @@ public:
     juce::CriticalSection slotKeyLock; // taken only while holding stateLock
 
     std::array<std::atomic<float>, 2> peakLevelDb{silenceDb, silenceDb};
+    // Any thread: whether the last block's peak on an output channel rose above silence.
+    bool outputAboveSilence() const noexcept
+    {
+        return peakLevelDb[0].load (std::memory_order_relaxed) > silenceDb ||
+               (getTotalNumOutputChannels() > 1 && peakLevelDb[1].load (std::memory_order_relaxed) > silenceDb);
+    }
     std::atomic<int> meterUpdateCount{0};
     // The LED meter stops its timer while it shows silence and arms meterWakeArmed; the first
     // block with a level above silence disarms it and, through rtAsync, wakes the meters.

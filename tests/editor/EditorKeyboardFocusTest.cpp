@@ -130,8 +130,8 @@ TEST_F (KeyboardFocus, TakenWhenShownOnlyByTheStandaloneAndOnAClickOnlyForShortc
         // With shortcuts off no click takes the focus: not on the background, a knob, a fader, a
         // button of the bar, nor the preset list or size menu they open, nor a click that closes
         // those again.
-        const auto centreOf = [&w] (juce::Component& c)
-        { return w.host->getLocalPoint (&c, c.getLocalBounds().getCentre()); };
+        const auto centreOf = [&w] (juce::Component& control)
+        { return w.host->getLocalPoint (&control, control.getLocalBounds().getCentre()); };
         const auto listOpen = [&w] { return w.editor->presetCallout != nullptr; };
         const auto sizeMenuOpening = [&w]
         { return w.surface().getMenuState() == zixZavezuv::Surface::menuOpening; };

@@ -44,8 +44,8 @@ TEST_F (ShownEditorFixture, StateRestoredOnAnotherThreadShowsInTheBarSlotButtons
 
     // The restoring thread never touches a component: the notice reaches the window through the
     // processor's poller.
-    std::thread host ([&] { processor->setStateInformation (block.getData(), (int)block.getSize()); });
-    host.join();
+    std::thread restoring ([&] { processor->setStateInformation (block.getData(), (int)block.getSize()); });
+    restoring.join();
     ASSERT_FALSE (processor->isStateA.load());
 
     const auto expectedBar = PresetList::presetDisplayText ("User/Warm", true);

@@ -829,9 +829,9 @@ TEST_P (JalvWindowSizeTest, FollowsEachSizeOrReturnsToOneTheHostHoldsWhole)
 }
 
 INSTANTIATE_TEST_SUITE_P (Hosts, JalvWindowSizeTest, ::testing::Values ("jalv.gtk3", "jalv.qt5"),
-                          [] (const auto& info)
+                          [] (const auto& testInfo)
                           {
-                              std::string name = info.param;
+                              std::string name = testInfo.param;
                               std::replace (name.begin(), name.end(), '.', '_');
                               return name;
                           });

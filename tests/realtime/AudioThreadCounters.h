@@ -11,6 +11,15 @@ struct Counts
     int locks = 0;      // mutex acquisitions, whether they had to wait or not
     int futexWaits = 0; // waits in the kernel: a contended mutex, a condition or a raw futex wait
     int writes = 0;     // write, writev, send and sendmsg (a message queue's wake-up pipe)
+
+    Counts& operator+= (const Counts& other) noexcept
+    {
+        allocations += other.allocations;
+        locks += other.locks;
+        futexWaits += other.futexWaits;
+        writes += other.writes;
+        return *this;
+    }
 };
 
 // Counts what the constructing thread does until the Scope ends.

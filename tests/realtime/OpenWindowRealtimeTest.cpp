@@ -70,11 +70,7 @@ Counts playAutomatedBlocks (ZorvathAudioProcessor& processor)
                     AudioThreadCounters::Scope scope;
                     automateEveryParameter (processor, block);
                     processor.processBlock (buffer, midi);
-                    const auto counted = scope.counted();
-                    total.allocations += counted.allocations;
-                    total.locks += counted.locks;
-                    total.futexWaits += counted.futexWaits;
-                    total.writes += counted.writes;
+                    total += scope.counted();
                 }
                 std::this_thread::sleep_for (
                     std::chrono::microseconds ((int)(1.0e6 * blockSize / sampleRate)));

@@ -106,11 +106,7 @@ TEST (RealtimeSafetyTest, ProcessBlockNeitherAllocatesNorLocks)
         {
             Scope scope;
             processor.processBlock (buffer, midi);
-            const auto counted = scope.counted();
-            total.allocations += counted.allocations;
-            total.locks += counted.locks;
-            total.futexWaits += counted.futexWaits;
-            total.writes += counted.writes;
+            total += scope.counted();
         }
     }
 

@@ -324,10 +324,14 @@ TEST_F (PresetStoreTest, PresetsBehindTheUsersLinksAreSavedFoundListedAndLoaded)
         setPlain (ParameterIds::bassDrive, 37.0f);
         ASSERT_EQ (savePresetToFile (linkedStore, file).code, 0);
         if (c.linkTarget != juce::File())
+        {
             EXPECT_TRUE (c.linkTarget.getChildFile (file.getFileName()).existsAsFile()) << "saved through the link";
+        }
 
         if (c.bareName != nullptr)
+        {
             EXPECT_EQ (resolvePresetFile (linkedStore, c.bareName), file);
+        }
 
         juce::StringArray listed;
         for (const auto& f : findPresetFiles (linkedStore))

@@ -117,10 +117,7 @@ bool LEDBar::showsSilence() const noexcept
 
 bool LEDBar::signalArrivedSinceLastTick() const noexcept
 {
-    const auto stereo = processor.getTotalNumOutputChannels() > 1;
-    return processor.meterUpdateCount.load() != lastMeterCount &&
-           (processor.peakLevelDb[0].load() > silenceDb ||
-            (stereo && processor.peakLevelDb[1].load() > silenceDb));
+    return processor.meterUpdateCount.load() != lastMeterCount && processor.outputAboveSilence();
 }
 
 // Silent and dark, with silent blocks or none coming in, every further tick would change nothing.

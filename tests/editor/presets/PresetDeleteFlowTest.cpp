@@ -206,11 +206,15 @@ TEST_F (DeleteFlow, AVanishedPresetIsReportedAndAPresetOfAnotherCaseIsNeverTouch
         setActiveKey ("User/Warm");
 
         if (removedBeforeTheQuestion)
+        {
             ASSERT_TRUE (userFile ("Warm.zix").deleteFile());
+        }
         editor->confirmAndDeleteCurrent();
         ASSERT_EQ (shownConfirm(), question ("Warm"));
         if (!removedBeforeTheQuestion)
+        {
             ASSERT_TRUE (userFile ("Warm.zix").deleteFile());
+        }
         answerConfirm (true);
 
         EXPECT_EQ (shownConfirm(), notice ("Delete Preset", couldNotDelete));

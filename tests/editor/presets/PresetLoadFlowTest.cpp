@@ -68,7 +68,9 @@ TEST_F (BrowserFixture, KeysLoadTheirOwnFile)
         EXPECT_TRUE (openDialogs().empty()) << c.key;
         EXPECT_EQ (editor->presetDisplayButton.getButtonText(), c.display) << c.key;
         if (juce::String (c.key).isNotEmpty())
+        {
             EXPECT_FLOAT_EQ (plainValue (ParameterIds::inputGain), c.inputGain) << c.key;
+        }
     }
     EXPECT_EQ (editor->slotPresetKey[0], "Loose");
 }
