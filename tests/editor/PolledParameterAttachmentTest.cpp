@@ -4,6 +4,7 @@
 #include "editor/PolledParameterAttachment.h"
 
 #include <cstdio>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -144,6 +145,25 @@ class SliderAttachmentAsJuce : public ::testing::TestWithParam<SliderCase>
 {
 };
 
+// JUCE's attachment passes on every drag notification of the slider, so a fader's double-click,
+// which lands inside the press of its second click, reaches the host as a gesture begun twice.
+// Ours opens one: what it sends is JUCE's sequence without the inner begin and end.
+std::vector<std::string> withoutNestedGestures (const std::vector<std::string>& heard)
+{
+    std::vector<std::string> outermost;
+    std::map<std::string, int> depth; // by parameter index
+    for (const auto& line : heard)
+    {
+        const auto isBegin = line.rfind ("begin ", 0) == 0, isEnd = line.rfind ("end ", 0) == 0;
+        if (isBegin && depth[line.substr (6)]++ > 0)
+            continue;
+        if (isEnd && --depth[line.substr (4)] > 0)
+            continue;
+        outermost.push_back (line);
+    }
+    return outermost;
+}
+
 TEST_P (SliderAttachmentAsJuce, TheHostHearsTheSameGesturesAndValues)
 {
     const auto& c = GetParam();
@@ -163,7 +183,7 @@ TEST_P (SliderAttachmentAsJuce, TheHostHearsTheSameGesturesAndValues)
                                               { return std::make_unique<PolledSliderAttachment> (p, s); });
 
     ASSERT_FALSE (juceHeard.empty()) << "the interaction reached the parameter";
-    EXPECT_EQ (oursHeard, juceHeard);
+    EXPECT_EQ (oursHeard, withoutNestedGestures (juceHeard));
     EXPECT_EQ (oursValue, juceValue);
     EXPECT_EQ (withOurs.parameter.getValue(), withJuce.parameter.getValue());
 }
