@@ -5,6 +5,17 @@ PolledParameterAttachment::PolledParameterAttachment (juce::RangedAudioParameter
 {
 }
 
+PolledParameterAttachment::~PolledParameterAttachment()
+{
+    // The window can close while a knob is held: the control's end of the drag then never
+    // reaches us, and the host would keep the parameter touched until the project reloads.
+    if (openGestures > 0)
+    {
+        openGestures = 0;
+        parameter.endChangeGesture();
+    }
+}
+
 bool PolledParameterAttachment::followParameter()
 {
     // Exact comparison: any change the host made, however small, is shown.
@@ -25,14 +36,22 @@ void PolledParameterAttachment::showCurrentValue()
     showValue (parameter.convertFrom0to1 (lastSeenValue));
 }
 
+// A slider's drag notifications can nest (a fader's double-click lands inside its own press);
+// the host hears only the outermost pair, as a gesture begun twice confuses touch automation.
 void PolledParameterAttachment::beginGesture()
 {
-    parameter.beginChangeGesture();
+    if (openGestures++ == 0)
+        parameter.beginChangeGesture();
 }
 
 void PolledParameterAttachment::endGesture()
 {
-    parameter.endChangeGesture();
+    // The end of a drag that began before this attachment existed is not ours to send.
+    if (openGestures == 0)
+        return;
+
+    if (--openGestures == 0)
+        parameter.endChangeGesture();
 }
 
 void PolledParameterAttachment::setValueAsPartOfGesture (float plainValue)

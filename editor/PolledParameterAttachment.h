@@ -9,12 +9,13 @@
 // once for a change made on the message thread), and the control moves only when the
 // parameter's value changed since the last look. From the control to the parameter everything
 // is as in JUCE: the same gestures, the same values sent to the host, the same double-click,
-// Alt-click and wheel behaviour.
+// Alt-click and wheel behaviour; except that a gesture is never begun twice, never ended without
+// a begin, and is ended when the attachment goes in the middle of it.
 class PolledParameterAttachment
 {
 public:
     explicit PolledParameterAttachment (juce::RangedAudioParameter& parameterToFollow);
-    virtual ~PolledParameterAttachment() = default;
+    virtual ~PolledParameterAttachment();
 
     // Message thread. Shows the parameter's value when it differs from the one last seen;
     // returns whether it did.
@@ -41,6 +42,7 @@ private:
     juce::RangedAudioParameter& parameter;
     float lastSeenValue = 0.0f; // normalised
     bool showingValue = false;
+    int openGestures = 0; // drag notifications begun and not yet ended
 
     JUCE_DECLARE_NON_COPYABLE (PolledParameterAttachment)
 };

@@ -3,6 +3,7 @@
 
 #include "editor/PolledParameterAttachment.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -238,6 +239,36 @@ INSTANTIATE_TEST_SUITE_P (PolledParameterAttachment, ButtonAttachmentAsJuce,
                           ::testing::Values (ToggleCase{"Off", 0.0f}, ToggleCase{"JustBelowHalf", 0.49f},
                                              ToggleCase{"Half", 0.5f}, ToggleCase{"On", 1.0f}),
                           CaseName());
+
+// The host hears one end for each begin, whatever ends the drag: nothing for a press made
+// before the attachment existed, and no second end when the attachment goes after a release.
+TEST (PolledParameterAttachment, EndsOnlyTheGesturesItBegan)
+{
+    BoundControl<InteractiveSlider> bound (ParameterIds::mainDriveQ);
+    configure (bound.control, ControlKind::knob);
+    auto& knob = bound.control;
+    const auto held = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+
+    knob.mouseDown (mouseEvent (knob, centre, held, centre));
+    {
+        PolledSliderAttachment attachment (bound.parameter, knob);
+        knob.mouseUp (mouseEvent (knob, centre, {}, centre));
+    }
+    {
+        PolledSliderAttachment attachment (bound.parameter, knob);
+        drag (knob, centre, {0.0f, -20.0f});
+    }
+
+    const auto count = [&] (const std::string& prefix)
+    {
+        return std::count_if (bound.host.heard.begin(), bound.host.heard.end(),
+                              [&] (const std::string& line) { return line.rfind (prefix, 0) == 0; });
+    };
+    EXPECT_EQ (count ("begin "), 1);
+    EXPECT_EQ (count ("end "), 1);
+    ASSERT_FALSE (bound.host.heard.empty());
+    EXPECT_EQ (bound.host.heard.back().rfind ("end ", 0), 0u) << "the drag's value came inside its gesture";
+}
 
 // Nothing the attachment does runs on the thread that changes the parameter: the control moves
 // only when its owner looks, and only when the value changed since the last look.

@@ -294,7 +294,12 @@ void InteractiveSlider::confirmInlineEdit()
 
     const auto value = getValueFromText (editor->getText().trim());
     if (value != getValue())
+    {
+        // One host gesture around the typed value, as JUCE's own text box makes it, so that
+        // touch automation records it.
+        const ScopedDragNotification gesture (*this);
         setValue (value, juce::sendNotificationSync);
+    }
 
     // Hiding the field deletes its text editor, and Return reaches us from inside that editor's
     // key handler, which still uses the editor after we return: close on the next turn instead.
