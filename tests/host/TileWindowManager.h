@@ -1,0 +1,40 @@
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <set>
+
+// A window manager as small as a tiling one gets: every new top level is shown in one tile of a
+// fixed size at a fixed spot and kept there, whatever size it asks for. No frames, no focus
+// rules, no desktops. Tests use it to hold a host's window smaller than what the plug-in asks.
+class TileWindowManager
+{
+public:
+    TileWindowManager (::Display* display, int tileX, int tileY, int tileWidth, int tileHeight);
+    ~TileWindowManager();
+
+    TileWindowManager (const TileWindowManager&) = delete;
+    TileWindowManager& operator= (const TileWindowManager&) = delete;
+
+    // False when another window manager holds the display.
+    bool takeOver();
+
+    // Handles events until the connection breaks.
+    void run();
+
+private:
+    void handle (XEvent& event);
+    void manage (::Window window);
+    void forget (::Window window);
+    void keepInTile (::Window window);
+    void passOn (const XConfigureRequestEvent& request);
+    void setWmState (::Window window, long state);
+    void announce();
+    ::Atom atom (const char* name);
+
+    ::Display* display;
+    ::Window root;
+    ::Window checkWindow = 0;
+    const int x, y, width, height;
+    std::set<::Window> tiled;
+};
