@@ -355,8 +355,10 @@ void SizeNegotiator::check()
 }
 
 // A host that changed its window, or gave the Editor a size of its own (LV2's resize interface),
-// gets the largest interface size its window holds whole. Nothing is asked when that is the size
-// already asked for, so a host that keeps an odd size is not asked again and again.
+// gets the largest interface size its window holds whole, asked for once for each size of the
+// host's window. A host that keeps its window (a tile smaller than the smallest size, where the
+// host lays the editor out to the tile) is then left alone: the interface stays at the size
+// asked for, shown from the window's top-left corner.
 bool SizeNegotiator::answerHostResize()
 {
     auto* editor = surface.getParentComponent();
@@ -371,6 +373,14 @@ bool SizeNegotiator::answerHostResize()
 
     const auto fitting = detail::choosePercent (largestPercentWithin (*hostSize),
                                                 [this] (int p) { return fitsOnDisplay (p); });
+
+    if (fitting == lastRequestedPercent && answeredHostSize == hostSize)
+    {
+        currentPercent = fitting;
+        return false;
+    }
+
+    answeredHostSize = hostSize;
 
     if (fitting == lastRequestedPercent)
     {
@@ -414,6 +424,7 @@ void SizeNegotiator::giveUpPendingSize (int seenPercent)
     {
         if (const auto hostSize = readHostSize())
         {
+            answeredHostSize = hostSize;
             requestSize (detail::choosePercent (largestPercentWithin (*hostSize),
                                                 [this] (int p) { return fitsOnDisplay (p); }));
             return;

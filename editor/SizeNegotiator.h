@@ -94,6 +94,9 @@ private:
     bool downscaleLatched = false;
     juce::uint32 requestTimeMs = 0;
     int lastRequestedPercent = 0;
+    // The host window's size when its answer was last asked for: asked once, not again until
+    // the window or the user changes something.
+    std::optional<juce::Point<int>> answeredHostSize;
     bool hostSizeSettled = false;
     bool requestedDuringCheck = false;
     bool hostHintsPending = false;

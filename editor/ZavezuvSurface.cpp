@@ -13,6 +13,10 @@ constexpr int checkIntervalMs = 200;
 constexpr int fadeIntervalMs = 16;
 constexpr double menuFadeMs = 250.0;
 
+// A window smaller than the smallest interface size shows the interface from its top-left
+// corner, cut off, rather than too small to use.
+constexpr float smallestScale = 0.75f;
+
 // The standalone window adds its own strip (the muted-input notice) below the editor, so its
 // size never matches an interface size; there the editor's own size is what the window shows.
 bool isInsideStandaloneWindow (const juce::Component& editor)
@@ -80,8 +84,8 @@ void Surface::resized()
     if (contentWidth < 1 || contentHeight < 1)
         return;
 
-    const auto scale =
-        juce::jmin ((float)getWidth() / (float)contentWidth, (float)getHeight() / (float)contentHeight);
+    const auto scale = juce::jmax (smallestScale, juce::jmin ((float)getWidth() / (float)contentWidth,
+                                                              (float)getHeight() / (float)contentHeight));
     const auto transform = juce::AffineTransform::scale (scale);
 
     stage.setBounds (0, 0, contentWidth, contentHeight);
