@@ -528,6 +528,16 @@ public:
         return changes;
     }
 
+    // Moves the tiling window manager's tile; its windows follow.
+    void setTile (const Rect& r)
+    {
+        const long values[4] = {r.x, r.y, r.w, r.h};
+        XChangeProperty (display, DefaultRootWindow (display), XInternAtom (display, "_TILE_WM_TILE", False),
+                         XA_CARDINAL, 32, PropModeReplace, reinterpret_cast<const unsigned char*> (values),
+                         4);
+        XSync (display, False);
+    }
+
     const fs::path& getFolder() const { return folder; }
 
 private:
@@ -943,20 +953,59 @@ TEST_P (JalvTiledWindowTest, SettlesAtTheSmallestSizeInAWindowHeldSmaller)
     EXPECT_LE (changes.count, 1) << "the editor's window kept changing size:" << changes.sizes;
     EXPECT_EQ (state.topLevel, tile) << "the window manager held the window: " << describe (state);
 
-    // The smallest size, not one squeezed to the window, from the top-left corner of the host's
-    // area below its menu bar.
-    EXPECT_EQ (state.editorPercent(), 75) << describe (state);
+    // The editor's window starts at the top-left corner of the host's area below its menu bar and
+    // covers what is on view of that area; how far it reaches beyond is the host's choice.
+    const auto smallest = sizeForPercent (75);
     EXPECT_EQ (state.editor.x, 0) << describe (state);
     EXPECT_GT (state.editor.y, 0) << describe (state);
     EXPECT_LT (state.editor.y, 80) << describe (state);
+    EXPECT_GE (state.editor.w, tile.w) << describe (state);
+    EXPECT_GE (state.editor.h, tile.h - state.editor.y) << describe (state);
+    EXPECT_LE (state.editor.w, smallest.first) << describe (state);
+    EXPECT_LE (state.editor.h, smallest.second) << describe (state);
 
-    // What is on view of it shows the interface.
-    const Rect onView{tile.x + state.editor.x, tile.y + state.editor.y,
-                      std::min (state.editor.w, tile.w - state.editor.x),
-                      std::min (state.editor.h, tile.h - state.editor.y)};
-    const auto pixels = session->grab (onView);
-    EXPECT_LT (std::count (pixels.begin(), pixels.end(), 0u), (long)pixels.size() / 2)
+    const Rect onView{tile.x, tile.y + state.editor.y, tile.w, tile.h - state.editor.y};
+    const auto seenInTile = session->grab (onView);
+    EXPECT_LT (std::count (seenInTile.begin(), seenInTile.end(), 0u), (long)seenInTile.size() / 2)
         << "the editor is blank";
+
+    // What the tile showed is the smallest size from its top-left corner, not the interface
+    // squeezed into the tile: grown to hold that size whole, the tile shows the same there.
+    const Rect whole{tile.x, tile.y, smallest.first, state.editor.y + smallest.second};
+    session->setTile (whole);
+    WindowState grown;
+    EXPECT_TRUE (waitFor (
+        [&]
+        {
+            grown = session->readState();
+            return grown.topLevel == whole && grown.editor.y == state.editor.y &&
+                   grown.holdsEditorExactly (state.editor.y);
+        },
+        5000, 50))
+        << "the grown tile did not show the smallest size whole: " << describe (grown);
+
+    auto seenWhole = session->grab (onView);
+    waitFor (
+        [&]
+        {
+            auto now = session->grab (onView);
+            const auto settled = now == seenWhole;
+            seenWhole = std::move (now);
+            return settled;
+        },
+        3000, 200);
+    session->snapshot ("jalv-" + host.substr (host.find ('.') + 1) + "-tile-grown.png", grown);
+
+    long same = 0;
+
+    for (size_t i = 0; i < seenInTile.size() && i < seenWhole.size(); ++i)
+        same += seenInTile[i] == seenWhole[i] ? 1 : 0;
+
+    EXPECT_GT (same, (long)seenInTile.size() * 9 / 10)
+        << "the tile showed another scale than the smallest size: " << same << " of " << seenInTile.size()
+        << " pixels alike";
+    std::cout << "[ tile   ] " << host << " grown: " << describe (grown) << ", " << same << " of "
+              << seenInTile.size() << " pixels alike\n";
 }
 
 std::string hostTestName (const ::testing::TestParamInfo<const char*>& testInfo)

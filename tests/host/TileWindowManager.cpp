@@ -34,7 +34,7 @@ TileWindowManager::~TileWindowManager()
 bool TileWindowManager::takeOver()
 {
     XSetErrorHandler (noteXError);
-    XSelectInput (display, root, SubstructureRedirectMask | SubstructureNotifyMask);
+    XSelectInput (display, root, SubstructureRedirectMask | SubstructureNotifyMask | PropertyChangeMask);
     XSync (display, False);
 
     if (refused)
@@ -83,6 +83,11 @@ void TileWindowManager::handle (XEvent& event)
             forget (event.xdestroywindow.window);
             break;
 
+        case PropertyNotify:
+            if (event.xproperty.window == root && event.xproperty.atom == atom ("_TILE_WM_TILE"))
+                readTile();
+            break;
+
         default:
             break;
     }
@@ -111,6 +116,36 @@ void TileWindowManager::manage (::Window window)
 
     XMapWindow (display, window);
     XSetInputFocus (display, window, RevertToPointerRoot, CurrentTime);
+}
+
+// The tile moved: every tiled window follows it (and hears so from the server).
+void TileWindowManager::readTile()
+{
+    ::Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+
+    if (XGetWindowProperty (display, root, atom ("_TILE_WM_TILE"), 0, 4, False, XA_CARDINAL, &type, &format,
+                            &count, &after, &data) == Success &&
+        format == 32 && count == 4)
+    {
+        const auto* values = reinterpret_cast<const long*> (data);
+
+        if (values[2] > 0 && values[3] > 0)
+        {
+            x = (int)values[0];
+            y = (int)values[1];
+            width = (int)values[2];
+            height = (int)values[3];
+
+            for (const auto window : tiled)
+                XMoveResizeWindow (display, window, x, y, (unsigned)width, (unsigned)height);
+        }
+    }
+
+    if (data != nullptr)
+        XFree (data);
 }
 
 void TileWindowManager::forget (::Window window)

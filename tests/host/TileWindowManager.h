@@ -7,6 +7,8 @@
 // A window manager as small as a tiling one gets: every new top level is shown in one tile of a
 // fixed size at a fixed spot and kept there, whatever size it asks for. No frames, no focus
 // rules, no desktops. Tests use it to hold a host's window smaller than what the plug-in asks.
+// A test moves the tile, as a user rearranging tiles would, by setting the root window's
+// property _TILE_WM_TILE to four CARDINALs: x, y, width, height.
 class TileWindowManager
 {
 public:
@@ -27,6 +29,7 @@ private:
     void manage (::Window window);
     void forget (::Window window);
     void keepInTile (::Window window);
+    void readTile();
     void passOn (const XConfigureRequestEvent& request);
     void setWmState (::Window window, long state);
     void announce();
@@ -35,6 +38,6 @@ private:
     ::Display* display;
     ::Window root;
     ::Window checkWindow = 0;
-    const int x, y, width, height;
+    int x, y, width, height;
     std::set<::Window> tiled;
 };
