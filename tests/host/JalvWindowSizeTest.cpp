@@ -964,22 +964,28 @@ TEST_P (JalvTiledWindowTest, SettlesAtTheSmallestSizeInAWindowHeldSmaller)
     EXPECT_LE (state.editor.w, smallest.first) << describe (state);
     EXPECT_LE (state.editor.h, smallest.second) << describe (state);
 
+    const auto isPainted = [&] (const Rect& area)
+    {
+        const auto pixels = session->grab (area);
+        return std::count (pixels.begin(), pixels.end(), 0u) < (long)pixels.size() / 2;
+    };
     const Rect onView{tile.x, tile.y + state.editor.y, tile.w, tile.h - state.editor.y};
     const auto seenInTile = session->grab (onView);
-    EXPECT_LT (std::count (seenInTile.begin(), seenInTile.end(), 0u), (long)seenInTile.size() / 2)
-        << "the editor is blank";
+    EXPECT_TRUE (isPainted (onView)) << "the editor is blank";
 
     // What the tile showed is the smallest size from its top-left corner, not the interface
-    // squeezed into the tile: grown to hold that size whole, the tile shows the same there.
+    // squeezed into the tile: grown to hold that size whole, the tile shows the same there. The
+    // band the small tile hid must be painted too, or the old picture would still be on view.
     const Rect whole{tile.x, tile.y, smallest.first, state.editor.y + smallest.second};
+    const Rect uncovered{tile.x, onView.y + onView.h, smallest.first, smallest.second - onView.h};
     session->setTile (whole);
     WindowState grown;
     EXPECT_TRUE (waitFor (
         [&]
         {
             grown = session->readState();
-            return grown.topLevel == whole && grown.editor.y == state.editor.y &&
-                   grown.holdsEditorExactly (state.editor.y);
+            return grown.topLevel == whole && grown.holdsEditorExactly (state.editor.y) &&
+                   isPainted (uncovered);
         },
         5000, 50))
         << "the grown tile did not show the smallest size whole: " << describe (grown);
