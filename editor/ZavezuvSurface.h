@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/HostWindow.h"
+#include "editor/SizeNegotiator.h"
 #include "editor/SurfaceMenu.h"
 #include "editor/SurfaceMenuBox.h"
 #include "editor/SurfaceMenuLook.h"
@@ -13,17 +13,12 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 
 namespace zixZavezuv
 {
 // Shows the plug-in's interface at 75, 100, 150 or 200 per cent of its natural size and
-// carries the corner button with the interface size menu. The host decides the window's size,
-// so a size is only asked for: it counts as applied once the host has been seen to show it on
-// two checks in a row, a request the host ignores is dropped after 1500 ms, and the interface
-// shrinks by itself when its display can no longer hold it. A size picked from the menu is
-// remembered in a small settings file once the host has applied it. Once the host shows the size
-// the checks stay quiet (no trips to the window system) until something can change it.
+// carries the corner button with the interface size menu. What size the host shows, and what is
+// asked for and stored, is the negotiator's business.
 class Surface : public juce::Component, public juce::Timer, public juce::ComponentListener
 {
 public:
@@ -56,9 +51,9 @@ public:
     void parentHierarchyChanged() override;
     void visibilityChanged() override;
 
-    void setScale (int requestedPercent, bool persist);
-    bool fitsOnDisplay (int percent) const;
-    int detectHostScale() const;
+    void setScale (int requestedPercent, bool persist) { negotiator.setScale (requestedPercent, persist); }
+    bool fitsOnDisplay (int percent) const { return negotiator.fitsOnDisplay (percent); }
+    int detectHostScale() const { return negotiator.detectHostScale(); }
 
     void showMenu();
     void closeMenu();
@@ -71,34 +66,25 @@ public:
     Menu* getMenu() const noexcept { return menu.get(); }
     MenuBox* getMenuBox() const noexcept { return menuBoxRef.getComponent(); }
     int getMenuState() const noexcept { return menuState; }
-    int getSavedPercent() const noexcept { return savedPercent; }
-    int getCurrentPercent() const noexcept { return currentPercent; }
-    int getPendingPercent() const noexcept { return pendingPercent; }
-    juce::Point<int> getSizeForPercent (int percent) const noexcept;
+    SizeNegotiator& getNegotiator() noexcept { return negotiator; }
+    int getSavedPercent() const noexcept { return negotiator.getSavedPercent(); }
+    int getCurrentPercent() const noexcept { return negotiator.getCurrentPercent(); }
+    int getPendingPercent() const noexcept { return negotiator.getPendingPercent(); }
+    juce::Point<int> getSizeForPercent (int percent) const noexcept
+    {
+        return negotiator.getSizeForPercent (percent);
+    }
 
+    // Replaces the clock of the menu fades and of the size checks.
     void setClock (Clock newClock) { clock = std::move (newClock); }
-    // Replaces how the window the host shows is found (tests use a stand-in host window).
-    void setHostWindowFactory (HostWindowFactory factory);
-    // True while the host has been seen to show the size and nothing has happened since that
-    // could change it; the checks then ask the window system nothing.
-    bool isHostSizeSettled() const noexcept { return hostSizeSettled; }
+    void setHostWindowFactory (HostWindowFactory factory)
+    {
+        negotiator.setHostWindowFactory (std::move (factory));
+    }
+    bool isHostSizeSettled() const noexcept { return negotiator.isHostSizeSettled(); }
 
 private:
     void updateMenuFade();
-    void updateHostSize();
-    void confirmPendingSize (int percent);
-    void giveUpPendingSize (int seenPercent);
-    void downscaleIfNeeded();
-    void requestSize (int percent);
-    std::optional<juce::Point<int>> readHostSize() const;
-    int largestPercentWithin (juce::Point<int> area) const;
-    bool answerHostResize();
-    void refreshHostWindow();
-    void declareHostSize();
-    void watchTopLevel (juce::Component* topLevel);
-    bool peerChanged() const;
-    void unsettle() noexcept { hostSizeSettled = false; }
-    void storePercent (int percent);
     void buildMenu (const juce::Array<int>& sizes);
     void placeMenuBox();
     void updateResizeButtonLook();
@@ -122,27 +108,10 @@ private:
     std::unique_ptr<Menu> menu;
     std::unique_ptr<MenuBox> menuBox;
     juce::Component::SafePointer<MenuBox> menuBoxRef;
-    int savedPercent = 100;
-    int currentPercent = 0;
-    int pendingPercent = 0;
     int contentWidth = 0;
     int contentHeight = 0;
-    bool persistPending = false;
-    bool confirmedOnce = false;
-    bool downscaleLatched = false;
-    juce::uint32 requestTimeMs = 0;
-    int lastRequestedPercent = 0;
-    bool hostSizeSettled = false;
-    bool requestedDuringCheck = false;
-    bool hostHintsPending = false;
-    HostWindowFactory hostWindowFactory;
-    std::unique_ptr<HostWindow> hostWindow;
-    juce::ComponentPeer* hostWindowPeer = nullptr;
-    void* hostWindowHandle = nullptr;
-    // The peer's own component: its moves and resizes (a window dragged to another display, a
-    // host resizing its window) end a settled size.
-    juce::Component::SafePointer<juce::Component> watchedTopLevel;
     Clock clock{[] { return juce::Time::getMillisecondCounterHiRes(); }};
+    SizeNegotiator negotiator;
     // Only the Standalone's window is the program's own to move.
     std::unique_ptr<WindowOnDisplayKeeper> windowKeeper;
     TooltipLook tooltipLook{font};
@@ -156,8 +125,4 @@ private:
 
 // The interface-size settings: Zavezuv-<name>.settings, XML, in the company folder.
 juce::PropertiesFile::Options makeScaleSettingsOptions (const Surface& surface);
-
-// Where the settings live: the company folder under the user's application data folder
-// (~/.config/Tovrin on Linux), not JUCE's per-platform default, which is ~/Tovrin there.
-juce::File getScaleSettingsFile (const juce::PropertiesFile::Options& options);
 } // namespace zixZavezuv

@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
+#include <vector>
 
 namespace wrapper_test
 {
@@ -98,20 +100,25 @@ public:
 
 // The host's side of the window: a desktop window holding the editor. A following host adopts
 // every size the editor asks for (plus the extra strip a standalone window shows); a stubborn
-// host keeps its size.
+// host keeps its size. Two hosts lay the editor out to their own window every time: one keeps
+// its window whatever is asked (a tile of a tiling window manager), one never goes below the
+// size it opened at.
 class FakeHost : public juce::Component, private juce::ComponentListener
 {
 public:
     enum class Mode
     {
         follows,
-        ignoresRequests
+        ignoresRequests,
+        laysOutToOwnSize,
+        staysAtLeastOpeningSize
     };
 
     FakeHost (juce::AudioProcessorEditor& editorToHold, Mode hostMode, int extraHeight = 0)
         : editor (editorToHold), mode (hostMode), extra (extraHeight)
     {
         setSize (editor.getWidth(), editor.getHeight() + extra);
+        openingSize = {getWidth(), getHeight()};
         addAndMakeVisible (editor);
         editor.addComponentListener (this);
         setOpaque (true);
@@ -128,16 +135,52 @@ public:
 
     void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::black); }
 
+    void resized() override
+    {
+        if (laysOutEditor())
+            editor.setBounds (getLocalBounds());
+    }
+
 private:
+    bool laysOutEditor() const
+    {
+        return mode == Mode::laysOutToOwnSize || mode == Mode::staysAtLeastOpeningSize;
+    }
+
     void componentMovedOrResized (juce::Component&, bool, bool wasResized) override
     {
-        if (wasResized && mode == Mode::follows)
+        if (!wasResized)
+            return;
+
+        if (mode == Mode::follows)
             setSize (editor.getWidth(), editor.getHeight() + extra);
+
+        if (mode == Mode::staysAtLeastOpeningSize)
+            setSize (juce::jmax (openingSize.x, editor.getWidth()),
+                     juce::jmax (openingSize.y, editor.getHeight()));
+
+        if (laysOutEditor() && editor.getBounds() != getLocalBounds())
+            editor.setBounds (getLocalBounds());
     }
 
     juce::AudioProcessorEditor& editor;
     Mode mode;
     int extra;
+    juce::Point<int> openingSize;
+};
+
+// Records every size a component takes.
+struct SizeRecorder : juce::ComponentListener
+{
+    void componentMovedOrResized (juce::Component& c, bool, bool wasResized) override
+    {
+        if (wasResized)
+            sizes.push_back ({c.getWidth(), c.getHeight()});
+    }
+
+    long count (juce::Point<int> size) const { return std::count (sizes.begin(), sizes.end(), size); }
+
+    std::vector<juce::Point<int>> sizes;
 };
 
 inline void pump (int ms)

@@ -202,22 +202,6 @@ TEST_F (ZavezuvEditorTest, DisplayTooSmallSettlesOnTheLargestSizeThatFitsAndKeep
     EXPECT_EQ (rowFor (200), nullptr);
 }
 
-namespace
-{
-struct SizeRecorder : juce::ComponentListener
-{
-    void componentMovedOrResized (juce::Component& c, bool, bool wasResized) override
-    {
-        if (wasResized)
-            sizes.push_back ({c.getWidth(), c.getHeight()});
-    }
-
-    long count (juce::Point<int> size) const { return std::count (sizes.begin(), sizes.end(), size); }
-
-    std::vector<juce::Point<int>> sizes;
-};
-} // namespace
-
 // A host that keeps a too large window: the smaller size is asked for once, not on every check.
 TEST_F (ZavezuvEditorTest, TooLargeSizeIsShrunkOnceWhenTheHostRefusesTheSmallerOne)
 {

@@ -256,3 +256,61 @@ TEST_F (ZavezuvHostWindowTest, RefusedSizeIsGivenUpAfter1500ms)
     EXPECT_EQ (surface().getPendingPercent(), 0);
     EXPECT_EQ (editorSize(), juce::Point<int> (naturalWidth, naturalHeight));
 }
+
+// A tile of a tiling window manager keeps the host's window smaller than the smallest size, and
+// the host lays the editor out to the tile every time. The smallest size is asked for once; then
+// the interface stays at 75 %, shown from the tile's top-left corner, and the checks go quiet.
+TEST_F (ZavezuvHostWindowTest, HostWindowSmallerThanTheSmallestSizeIsAskedOnceThenLeftAlone)
+{
+    host.reset();
+    hostWindow.shown = {500, 300};
+    host = std::make_unique<FakeHost> (*editor, FakeHost::Mode::laysOutToOwnSize);
+    SizeRecorder recorder;
+    editor->addComponentListener (&recorder);
+    host->setSize (500, 300);
+    pump (20);
+
+    const auto smallest = surface().getSizeForPercent (75);
+
+    for (int i = 0; i < 15; ++i)
+    {
+        tick();
+        advance (200);
+    }
+
+    EXPECT_EQ (recorder.count (smallest), 1) << "asked for more than once";
+    EXPECT_EQ (editorSize(), juce::Point<int> (500, 300)) << "the host's layout stands";
+    EXPECT_EQ (surface().getCurrentPercent(), 75);
+    EXPECT_EQ (surface().getPendingPercent(), 0);
+    ASSERT_TRUE (surface().isHostSizeSettled());
+
+    auto* content = editor->getWrappedEditor();
+    EXPECT_EQ (surface().getLocalArea (content, content->getLocalBounds()),
+               juce::Rectangle<int> (0, 0, smallest.x, smallest.y))
+        << "shown at 75 % from the top-left corner";
+
+    // Quiet: no request, no look at the host's window, no X request at all.
+    const auto readsBefore = hostWindow.reads;
+    const auto serialBefore = x_test::nextRequestSerial();
+
+    for (int i = 0; i < 25; ++i)
+    {
+        tick();
+        advance (200);
+    }
+
+    EXPECT_EQ (recorder.count (smallest), 1);
+    EXPECT_EQ (hostWindow.reads, readsBefore);
+    EXPECT_EQ (x_test::nextRequestSerial(), serialBefore);
+
+    // The tile grows: the host's window changed, so it is answered again.
+    hostWindow.shown = {1000, 600};
+    host->setSize (1000, 600);
+    EXPECT_FALSE (surface().isHostSizeSettled());
+    runPastGiveUp();
+    EXPECT_EQ (recorder.count (surface().getSizeForPercent (100)), 2)
+        << "asked, then asked once after giving up";
+    EXPECT_EQ (surface().getCurrentPercent(), 100);
+    EXPECT_TRUE (surface().isHostSizeSettled());
+    editor->removeComponentListener (&recorder);
+}

@@ -1,5 +1,6 @@
 // The LV2 editor's interface size in a real LV2 host: jalv (GTK 3 and Qt 5) on a display of its
-// own with a window manager, JACK on its dummy driver, the size menu clicked as a user would.
+// own with a window manager, JACK on its dummy driver, the size menu clicked as a user would; and
+// under a tiling window manager that holds the host's window smaller than the editor.
 // No JUCE here: Xlib's Font and Time would clash with its names.
 #include "host/PngSnapshot.h"
 
@@ -245,9 +246,33 @@ int ignoreXErrors (Display*, XErrorEvent*)
     return 0;
 }
 
-// A display of its own for one test: Xvfb, a light window manager (Openbox) so that the hosts
-// lay out, move and resize their windows as on a user's desktop, and a JACK server on its dummy
-// driver under a name no other run uses.
+// The window manager of most cases: Openbox, light, lays windows out as on a user's desktop.
+std::vector<std::string> openboxCommand()
+{
+    return {findProgram ("openbox").value_or ("openbox"), "--sm-disable"};
+}
+
+// The tiling case: the host's window is held at 500 x 300 at (20, 20), below the editor's
+// smallest size (672 x 396), as a tiling window manager holds a tile.
+constexpr Rect tile{20, 20, 500, 300};
+
+std::vector<std::string> tileCommand()
+{
+    return {ZORVATH_TILE_WM_PATH, std::to_string (tile.x), std::to_string (tile.y), std::to_string (tile.w),
+            std::to_string (tile.h)};
+}
+
+// How often the editor's X window changed size while it was watched, and to what.
+struct SizeChanges
+{
+    int count = 0;
+    bool windowLost = false;
+    std::string sizes;
+};
+
+// A display of its own for one test: Xvfb, a window manager so that the hosts lay out, move and
+// resize their windows as on a user's desktop, and a JACK server on its dummy driver under a
+// name no other run uses.
 class HostSession
 {
 public:
@@ -268,11 +293,14 @@ public:
         xserver.reset();
     }
 
-    ::testing::AssertionResult start()
+    ::testing::AssertionResult start (const std::vector<std::string>& windowManagerCommand)
     {
-        for (const auto* program : {"Xvfb", "openbox", "jackd"})
+        for (const auto* program : {"Xvfb", "jackd"})
             if (!findProgram (program))
                 return ::testing::AssertionFailure() << program << " is missing (scripts/setup installs it)";
+
+        if (::access (windowManagerCommand.front().c_str(), X_OK) != 0)
+            return ::testing::AssertionFailure() << windowManagerCommand.front() << " is missing";
 
         int fds[2];
 
@@ -313,12 +341,12 @@ public:
 
         XSetErrorHandler (ignoreXErrors);
 
-        windowManager = std::make_unique<ChildProcess> (
-            std::vector<std::string>{*findProgram ("openbox"), "--sm-disable"},
-            std::vector<std::string>{"DISPLAY=" + displayName}, folder / "openbox.log");
+        windowManager = std::make_unique<ChildProcess> (windowManagerCommand,
+                                                        std::vector<std::string>{"DISPLAY=" + displayName},
+                                                        folder / "window-manager.log");
 
         if (!waitFor ([this] { return windowManagerIsRunning(); }, 20000))
-            return ::testing::AssertionFailure() << "Openbox did not start";
+            return ::testing::AssertionFailure() << windowManagerCommand.front() << " did not start";
 
         jackName = "zorvath-size-" + std::to_string (::getpid()) + "-" + number;
         jack = std::make_unique<ChildProcess> (
@@ -448,6 +476,66 @@ public:
         area.h = std::min (area.h, 1200 - area.y);
         const auto pixels = grab (area);
         EXPECT_TRUE (writePngSnapshot (name, area.w, area.h, pixels.data())) << name;
+    }
+
+    // Watches the editor's X window for the given time and counts its size changes, as the
+    // X server reports them.
+    SizeChanges watchEditorSize (int milliseconds)
+    {
+        SizeChanges changes;
+        const auto top = findTopLevel();
+        const auto editor = top != 0 ? findEditorWindow (top) : 0;
+        XWindowAttributes attributes{};
+
+        if (editor == 0 || XGetWindowAttributes (display, editor, &attributes) == 0)
+        {
+            changes.windowLost = true;
+            return changes;
+        }
+
+        XSelectInput (display, editor, StructureNotifyMask);
+        XSync (display, False);
+        auto width = attributes.width, height = attributes.height;
+        const auto start = Clock::now();
+
+        while (elapsedMs (start) < milliseconds)
+        {
+            while (XPending (display) > 0)
+            {
+                XEvent event;
+                XNextEvent (display, &event);
+
+                if (event.type == DestroyNotify && event.xdestroywindow.window == editor)
+                    changes.windowLost = true;
+
+                if (event.type != ConfigureNotify || event.xconfigure.window != editor ||
+                    (event.xconfigure.width == width && event.xconfigure.height == height))
+                    continue;
+
+                width = event.xconfigure.width;
+                height = event.xconfigure.height;
+
+                if (++changes.count <= 8)
+                    changes.sizes += " " + std::to_string (width) + "x" + std::to_string (height) + " at " +
+                                     std::to_string (elapsedMs (start)) + " ms";
+            }
+
+            std::this_thread::sleep_for (std::chrono::milliseconds (10));
+        }
+
+        XSelectInput (display, editor, NoEventMask);
+        XSync (display, False);
+        return changes;
+    }
+
+    // Moves the tiling window manager's tile; its windows follow.
+    void setTile (const Rect& r)
+    {
+        const long values[4] = {r.x, r.y, r.w, r.h};
+        XChangeProperty (display, DefaultRootWindow (display), XInternAtom (display, "_TILE_WM_TILE", False),
+                         XA_CARDINAL, 32, PropModeReplace, reinterpret_cast<const unsigned char*> (values),
+                         4);
+        XSync (display, False);
     }
 
     const fs::path& getFolder() const { return folder; }
@@ -628,8 +716,10 @@ protected:
         std::string pattern = (fs::temp_directory_path() / "zorvath-jalv-XXXXXX").string();
         ASSERT_NE (::mkdtemp (pattern.data()), nullptr);
         session = std::make_unique<HostSession> (pattern);
-        ASSERT_TRUE (session->start());
+        ASSERT_TRUE (session->start (windowManagerCommand()));
     }
+
+    virtual std::vector<std::string> windowManagerCommand() const { return openboxCommand(); }
 
     void TearDown() override
     {
@@ -828,11 +918,111 @@ TEST_P (JalvWindowSizeTest, FollowsEachSizeOrReturnsToOneTheHostHoldsWhole)
               << ")\n";
 }
 
+// A tiling window manager holds the host's window below the editor's smallest size. The editor
+// may ask once for a size the host cannot give; then it shows its smallest size from the
+// window's top-left corner and leaves the window alone.
+class JalvTiledWindowTest : public JalvWindowSizeTest
+{
+protected:
+    std::vector<std::string> windowManagerCommand() const override { return tileCommand(); }
+};
+
+TEST_P (JalvTiledWindowTest, SettlesAtTheSmallestSizeInAWindowHeldSmaller)
+{
+    const std::string host = GetParam();
+    session->startHost (host);
+    WindowState state;
+    ASSERT_TRUE (waitFor (
+        [&]
+        {
+            state = session->readState();
+            return state.found;
+        },
+        30000, 50))
+        << host << " did not show the editor";
+
+    // Whatever the editor asks for while it starts has long been answered after this.
+    std::this_thread::sleep_for (std::chrono::seconds (3));
+    const auto changes = session->watchEditorSize (5000);
+    state = session->readState();
+    session->snapshot ("jalv-" + host.substr (host.find ('.') + 1) + "-tile-500x300.png", state);
+    std::cout << "[ tile   ] " << host << ": " << describe (state) << ", " << changes.count
+              << " size changes in 5 s:" << changes.sizes << "\n";
+
+    EXPECT_FALSE (changes.windowLost) << "the editor's window went away";
+    EXPECT_LE (changes.count, 1) << "the editor's window kept changing size:" << changes.sizes;
+    EXPECT_EQ (state.topLevel, tile) << "the window manager held the window: " << describe (state);
+
+    // The editor's window starts at the top-left corner of the host's area below its menu bar and
+    // covers what is on view of that area; how far it reaches beyond is the host's choice.
+    const auto smallest = sizeForPercent (75);
+    EXPECT_EQ (state.editor.x, 0) << describe (state);
+    EXPECT_GT (state.editor.y, 0) << describe (state);
+    EXPECT_LT (state.editor.y, 80) << describe (state);
+    EXPECT_GE (state.editor.w, tile.w) << describe (state);
+    EXPECT_GE (state.editor.h, tile.h - state.editor.y) << describe (state);
+    EXPECT_LE (state.editor.w, smallest.first) << describe (state);
+    EXPECT_LE (state.editor.h, smallest.second) << describe (state);
+
+    const auto isPainted = [&] (const Rect& area)
+    {
+        const auto pixels = session->grab (area);
+        return std::count (pixels.begin(), pixels.end(), 0u) < (long)pixels.size() / 2;
+    };
+    const Rect onView{tile.x, tile.y + state.editor.y, tile.w, tile.h - state.editor.y};
+    const auto seenInTile = session->grab (onView);
+    EXPECT_TRUE (isPainted (onView)) << "the editor is blank";
+
+    // What the tile showed is the smallest size from its top-left corner, not the interface
+    // squeezed into the tile: grown to hold that size whole, the tile shows the same there. The
+    // band the small tile hid must be painted too, or the old picture would still be on view.
+    const Rect whole{tile.x, tile.y, smallest.first, state.editor.y + smallest.second};
+    const Rect uncovered{tile.x, onView.y + onView.h, smallest.first, smallest.second - onView.h};
+    session->setTile (whole);
+    WindowState grown;
+    EXPECT_TRUE (waitFor (
+        [&]
+        {
+            grown = session->readState();
+            return grown.topLevel == whole && grown.holdsEditorExactly (state.editor.y) &&
+                   isPainted (uncovered);
+        },
+        5000, 50))
+        << "the grown tile did not show the smallest size whole: " << describe (grown);
+
+    auto seenWhole = session->grab (onView);
+    waitFor (
+        [&]
+        {
+            auto now = session->grab (onView);
+            const auto settled = now == seenWhole;
+            seenWhole = std::move (now);
+            return settled;
+        },
+        3000, 200);
+    session->snapshot ("jalv-" + host.substr (host.find ('.') + 1) + "-tile-grown.png", grown);
+
+    long same = 0;
+
+    for (size_t i = 0; i < seenInTile.size() && i < seenWhole.size(); ++i)
+        same += seenInTile[i] == seenWhole[i] ? 1 : 0;
+
+    EXPECT_GT (same, (long)seenInTile.size() * 9 / 10)
+        << "the tile showed another scale than the smallest size: " << same << " of " << seenInTile.size()
+        << " pixels alike";
+    std::cout << "[ tile   ] " << host << " grown: " << describe (grown) << ", " << same << " of "
+              << seenInTile.size() << " pixels alike\n";
+}
+
+std::string hostTestName (const ::testing::TestParamInfo<const char*>& testInfo)
+{
+    std::string name = testInfo.param;
+    std::replace (name.begin(), name.end(), '.', '_');
+    return name;
+}
+
 INSTANTIATE_TEST_SUITE_P (Hosts, JalvWindowSizeTest, ::testing::Values ("jalv.gtk3", "jalv.qt5"),
-                          [] (const auto& testInfo)
-                          {
-                              std::string name = testInfo.param;
-                              std::replace (name.begin(), name.end(), '.', '_');
-                              return name;
-                          });
+                          hostTestName);
+INSTANTIATE_TEST_SUITE_P (Hosts, JalvTiledWindowTest, ::testing::Values ("jalv.gtk3", "jalv.qt5"),
+                          hostTestName);
 } // namespace
