@@ -25,7 +25,7 @@ juce::String proposedPresetName (const juce::String& activeKey)
     return splitPresetKey (key, folder, name) ? name : key;
 }
 
-// The overwrite question; only OVERWRITE replaces the file.
+// The overwrite question; only OVERWRITE replaces the file, or the file a link of that name leads to.
 void askBeforeReplacing (ZorvathAudioProcessorEditor& editor, const juce::String& name)
 {
     EditorPointer safeEditor (&editor);
@@ -36,8 +36,8 @@ void askBeforeReplacing (ZorvathAudioProcessorEditor& editor, const juce::String
                                          if (safeEditor == nullptr)
                                              return;
                                          if (code == ZixDialog::resultConfirm)
-                                             safeEditor->savePresetWithName (name,
-                                                                             PresetSaveMode::replaceExisting);
+                                             safeEditor->savePresetWithName (
+                                                 name, PresetSaveMode::replaceThroughLinks);
                                          safeEditor->repaint();
                                      });
 }

@@ -257,3 +257,69 @@ TEST_F (SaveFlow, ClosingTheWindowWithTheNameDialogOpenSavesNothing)
     pump (50);
     EXPECT_EQ (userFolder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
 }
+
+// A preset kept in a synced folder and linked into User. OVERWRITE gives the synced file the new
+// sound and leaves the link; when the link leads nowhere by the time of the answer, the user is
+// told and nothing changes.
+TEST_F (SaveFlow, OverwritingALinkedPresetWritesThroughTheLink)
+{
+    const auto synced =
+        juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("Synced");
+    ASSERT_TRUE (synced.createDirectory().wasOk());
+    const auto kept = synced.getChildFile ("Warm.zix");
+    const auto link = userFile ("Warm.zix");
+
+    for (const bool targetGoesBeforeTheAnswer : {false, true})
+    {
+        SCOPED_TRACE (targetGoesBeforeTheAnswer ? "target gone" : "target there");
+        writeFile (kept, "old sound");
+        ASSERT_TRUE (kept.createSymbolicLink (link, true));
+        editor->rescanPresetList();
+
+        editor->doSavePreset();
+        typeNameAndSave ("Warm");
+        EXPECT_EQ (shownConfirm(), (Shown{"Overwrite Preset", "\"Warm\" already exists. Overwrite it?",
+                                          "OVERWRITE", "CANCEL"}));
+        if (targetGoesBeforeTheAnswer)
+        {
+            ASSERT_TRUE (kept.deleteFile());
+        }
+        answerConfirm (true);
+
+        EXPECT_TRUE (link.isSymbolicLink()) << "the link stays";
+        EXPECT_EQ (link.getLinkedTarget(), kept);
+        if (targetGoesBeforeTheAnswer)
+        {
+            EXPECT_EQ (shownConfirm(), notice ("Preset not saved", couldNotSave));
+            dismissNotice();
+            EXPECT_FALSE (kept.exists()) << "nothing is made where the link points";
+        }
+        else
+        {
+            settle();
+            EXPECT_TRUE (openDialogs().empty()) << shownConfirm();
+            EXPECT_TRUE (isWrittenPreset (kept)) << "the linked file has the new sound";
+            EXPECT_EQ (editor->slotPresetKey[(size_t)editor->activeSlot()], "User/Warm");
+        }
+        EXPECT_EQ (userFolder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 1);
+        link.deleteFile();
+    }
+    synced.deleteRecursively();
+}
+
+// A link that leads nowhere is no preset to ask about, and a new save never replaces it.
+TEST_F (SaveFlow, ANewSaveUnderADanglingLinksNameChangesNothing)
+{
+    const auto gone =
+        juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("Gone.zix");
+    const auto link = userFile ("Gone.zix");
+    ASSERT_TRUE (gone.createSymbolicLink (link, true));
+
+    editor->doSavePreset();
+    typeNameAndSave ("Gone");
+    EXPECT_EQ (shownConfirm(), notice ("Preset not saved", couldNotSave));
+    dismissNotice();
+    EXPECT_TRUE (link.isSymbolicLink());
+    EXPECT_EQ (link.getLinkedTarget(), gone);
+    EXPECT_FALSE (gone.exists());
+}
