@@ -323,3 +323,62 @@ TEST_F (SaveFlow, ANewSaveUnderADanglingLinksNameChangesNothing)
     EXPECT_EQ (link.getLinkedTarget(), gone);
     EXPECT_FALSE (gone.exists());
 }
+
+// Some sync tools write an emoji in a file name as two encoded surrogates (CESU-8), which is not
+// UTF-8. Such a preset is listed under the emoji, loads, survives saving and reopening the
+// project with every slot and value, and saving under its name replaces that very file.
+TEST_F (SaveFlow, APresetWhoseFileNameIsNotUtf8SurvivesTheProjectAndItsOverwrite)
+{
+    const auto emojiKey = "User/" + juce::String::charToString (0x1F600) + " Pad";
+    const auto cesuPath = userFolder.getFullPathName().toStdString() + "/\xED\xA0\xBD\xED\xB8\x80 Pad.zix";
+    const juce::File cesuFile{juce::String (cesuPath)};
+
+    setParameter ("inputGain", parameter ("inputGain").convertTo0to1 (-6.0f));
+    setParameter ("bassDrive", 0.63f);
+    const auto written = userFile ("written.zix");
+    ASSERT_EQ (savePresetToFile (*processor->presetStore, written).code, 0);
+    ASSERT_EQ (std::rename (written.getFullPathName().toRawUTF8(), cesuPath.c_str()), 0);
+    setParameter ("inputGain", 0.5f);
+    setParameter ("bassDrive", 0.1f);
+    editor->rescanPresetList();
+    ASSERT_TRUE (listHas (emojiKey));
+
+    processor->switchToStateB();
+    editor->loadPresetByName (emojiKey);
+    EXPECT_EQ (editor->slotPresetKey[1], emojiKey);
+    EXPECT_NEAR (parameter ("bassDrive").getValue(), 0.63f, 1.0e-6f);
+    processor->switchToStateA();
+    setParameter ("bassDrive", 0.25f);
+    pump (300);
+
+    juce::MemoryBlock saved;
+    processor->getStateInformation (saved);
+    {
+        ZorvathAudioProcessor reopened;
+        reopened.setStateInformation (saved.getData(), (int)saved.getSize());
+        juce::MemoryBlock again;
+        reopened.getStateInformation (again);
+        EXPECT_EQ (again, saved) << "everything restored";
+        EXPECT_EQ (reopened.slots[1].presetKey, emojiKey);
+        reopened.switchToStateB();
+        EXPECT_NEAR (reopened.valueTreeState.getParameter ("inputGain")->getValue(),
+                     parameter ("inputGain").convertTo0to1 (-6.0f), 1.0e-6f);
+        EXPECT_NEAR (reopened.valueTreeState.getParameter ("bassDrive")->getValue(), 0.63f, 1.0e-6f);
+    }
+
+    // The name the save dialog proposes for it is the listed one: OVERWRITE replaces that file.
+    processor->switchToStateB();
+    setParameter ("bassDrive", 0.44f);
+    editor->doSavePreset();
+    ASSERT_NE (nameDialog(), nullptr);
+    click (nameDialog()->confirmButton);
+    EXPECT_EQ (shownConfirm().title, "Overwrite Preset");
+    answerConfirm (true);
+    settle();
+    EXPECT_TRUE (openDialogs().empty()) << shownConfirm();
+    EXPECT_EQ (userFolder.getNumberOfChildFiles (juce::File::findFiles, "*"), 1);
+    const auto xml = juce::parseXML (cesuFile);
+    ASSERT_NE (xml, nullptr);
+    EXPECT_NEAR (xml->getChildByAttribute ("id", "bassDrive")->getDoubleAttribute ("value"), 44.0, 1.0e-3);
+    EXPECT_EQ (editor->slotPresetKey[1], emojiKey);
+}
