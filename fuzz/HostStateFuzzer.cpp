@@ -3,6 +3,7 @@
 #include "FuzzSupport.h"
 
 #include "state/BinaryXml.h"
+#include "state/HostStateFormat.h"
 #include "state/HostStateFormatDetail.h"
 
 #include <cstring>
@@ -60,7 +61,8 @@ void requireStateUsable (ZorvathAudioProcessor& p)
 
 size_t mutateSlotBlock (std::uint8_t* data, size_t size, size_t maxSize, unsigned int seed)
 {
-    const auto state = BinaryXml::read (data, size);
+    // As the product reads it: also a state kept only by leaving an undecodable preset key out.
+    const auto state = HostStateFormat::parse (data, size);
     if (state == nullptr)
         return 0;
 

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <set>
+#include <vector>
 
 namespace
 {
@@ -154,6 +156,78 @@ bool decodeAsParserSeesIt (const juce::String& text, juce::String& decoded)
     return true;
 }
 
+struct CharacterReference
+{
+    std::size_t start, end; // "&#" up to just past its ';'
+    juce::uint64 value;     // held at lastCodePoint + 1 once past it
+};
+
+// The numeric character references of text that are digits closed by ';'.
+std::vector<CharacterReference> closedReferences (const char* text, std::size_t length)
+{
+    std::vector<CharacterReference> found;
+    for (std::size_t pos = 0; pos + 1 < length; ++pos)
+    {
+        if (text[pos] != '&' || text[pos + 1] != '#')
+            continue;
+
+        auto digit = pos + 2;
+        const auto hex = digit < length && (text[digit] == 'x' || text[digit] == 'X');
+        if (hex)
+            ++digit;
+
+        juce::uint64 value = 0;
+        auto end = digit;
+        for (; end < length; ++end)
+        {
+            const auto c = static_cast<unsigned char> (text[end]);
+            if (hex ? std::isxdigit (c) == 0 : std::isdigit (c) == 0)
+                break;
+            value =
+                juce::jmin (lastCodePoint + 1,
+                            value * (hex ? 16u : 10u) +
+                                static_cast<juce::uint64> (juce::CharacterFunctions::getHexDigitValue (c)));
+        }
+
+        if (end > digit && end < length && text[end] == ';')
+            found.push_back ({pos, end + 1, value});
+    }
+    return found;
+}
+
+// A private-use character that text neither holds nor names by a reference; 0 when none is left.
+juce::juce_wchar unusedPrivateCharacter (const juce::String& text,
+                                         const std::vector<CharacterReference>& references)
+{
+    std::set<juce::uint64> used;
+    for (auto p = text.getCharPointer(); !p.isEmpty();)
+        used.insert (static_cast<juce::uint64> (p.getAndAdvance()));
+    for (const auto& reference : references)
+        used.insert (reference.value);
+
+    for (juce::juce_wchar c = 0xE000; c <= 0xF8FF; ++c)
+        if (used.count (static_cast<juce::uint64> (c)) == 0)
+            return c;
+    return 0;
+}
+
+// The text of JUCE's binary XML form, as JUCE's getXmlFromBinary reads it; false when it is not one.
+bool binaryXmlText (const void* data, std::size_t sizeInBytes, juce::String& text)
+{
+    if (data == nullptr || sizeInBytes <= 8 || sizeInBytes > (std::size_t)std::numeric_limits<int>::max())
+        return false;
+    if (juce::ByteOrder::littleEndianInt (data) != magicXmlNumber)
+        return false;
+
+    const auto declaredLength = (int)juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
+    if (declaredLength <= 0)
+        return false;
+
+    const auto textBytes = juce::jmin (declaredLength, (int)sizeInBytes - 8);
+    text = juce::String::fromUTF8 (static_cast<const char*> (data) + 8, textBytes);
+    return true;
+}
+
 std::size_t countOf (char wanted, const char* text, std::size_t length)
 {
     return static_cast<std::size_t> (std::count (text, text + length, wanted));
@@ -231,18 +305,73 @@ int nestingDepth (const char* text, std::size_t length, int limit)
 
 std::unique_ptr<juce::XmlElement> read (const void* data, std::size_t sizeInBytes)
 {
-    if (data == nullptr || sizeInBytes <= 8 || sizeInBytes > (std::size_t)std::numeric_limits<int>::max())
-        return {};
-    if (juce::ByteOrder::littleEndianInt (data) != magicXmlNumber)
+    juce::String text;
+    return binaryXmlText (data, sizeInBytes, text) ? readText (text) : nullptr;
+}
+
+MarkedRead readMarkingUnnamedReferences (const void* data, std::size_t sizeInBytes)
+{
+    juce::String text, canonical;
+    if (!binaryXmlText (data, sizeInBytes, text) || !decodeAsParserSeesIt (text, canonical))
         return {};
 
-    // The length as JUCE's getXmlFromBinary reads it.
-    const auto declaredLength = (int)juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
-    if (declaredLength <= 0)
+    const auto* raw = canonical.toRawUTF8();
+    const auto length = canonical.getNumBytesAsUTF8();
+    const auto references = closedReferences (raw, length);
+    const auto placeholder = unusedPrivateCharacter (canonical, references);
+    if (placeholder == 0)
         return {};
 
-    const auto textBytes = juce::jmin (declaredLength, (int)sizeInBytes - 8);
-    return readText (juce::String::fromUTF8 (static_cast<const char*> (data) + 8, textBytes));
+    juce::MemoryOutputStream marked;
+    std::size_t copied = 0;
+    bool anyMarked = false;
+    for (const auto& reference : references)
+    {
+        if (namesACharacter (reference.value))
+            continue;
+        marked.write (raw + copied, reference.start - copied);
+        marked.appendUTF8Char (placeholder);
+        copied = reference.end;
+        anyMarked = true;
+    }
+    if (!anyMarked)
+        return {}; // nothing to mark: read() decides alone
+    marked.write (raw + copied, length - copied);
+
+    const auto markedText = marked.toUTF8();
+    if (!isSafeToParse (markedText.toRawUTF8(), markedText.getNumBytesAsUTF8()))
+        return {};
+
+    MarkedRead result;
+    result.xml = parseScreened (markedText);
+    result.placeholder = result.xml != nullptr ? placeholder : 0;
+    return result;
+}
+
+juce::String withCharactersOnly (const juce::String& text)
+{
+    constexpr juce::juce_wchar replacement = 0xFFFD;
+    const auto isHigh = [] (juce::juce_wchar c) { return c >= 0xD800 && c <= 0xDBFF; };
+    const auto isLow = [] (juce::juce_wchar c) { return c >= 0xDC00 && c <= 0xDFFF; };
+
+    juce::MemoryOutputStream out;
+    bool changed = false;
+    for (auto p = text.getCharPointer(); !p.isEmpty();)
+    {
+        auto c = p.getAndAdvance();
+        if (isHigh (c) && isLow (*p))
+        {
+            c = 0x10000 + ((c - 0xD800) << 10) + (p.getAndAdvance() - 0xDC00);
+            changed = true;
+        }
+        else if (!namesACharacter (static_cast<juce::uint64> (c)))
+        {
+            c = replacement;
+            changed = true;
+        }
+        out.appendUTF8Char (c);
+    }
+    return changed ? out.toUTF8() : text;
 }
 
 std::unique_ptr<juce::XmlElement> read (const juce::MemoryBlock& block)

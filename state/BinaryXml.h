@@ -29,6 +29,22 @@ juce::MemoryBlock write (const juce::XmlElement& xml);
 // is refused too.
 std::unique_ptr<juce::XmlElement> readText (const juce::String& text);
 
+// A document that read() refuses only because some numeric character references, written as
+// digits closed by ';', name no character: read with each of those replaced by placeholder, a
+// private-use character that the text holds nowhere else. xml is null for a text that read()
+// accepts, or that has any other fault.
+struct MarkedRead
+{
+    std::unique_ptr<juce::XmlElement> xml;
+    juce::juce_wchar placeholder = 0;
+};
+MarkedRead readMarkingUnnamedReferences (const void* data, std::size_t sizeInBytes);
+
+// text with everything that names no Unicode character replaced: a pair of encoded surrogates
+// (CESU-8, as some sync tools write file names) by the character it stands for, anything else by
+// U+FFFD. The result survives being written as XML and read back through the screen.
+juce::String withCharactersOnly (const juce::String& text);
+
 // Whether a text (UTF-8) may be handed to JUCE's parser: no markup declaration other than
 // comments and CDATA anywhere, no processing instruction after the root element has begun, no
 // hexadecimal character reference without its ';', at most maxMarkupCount '<' and nested at

@@ -1,5 +1,6 @@
 #include "state/HostStateFormat.h"
 
+#include "state/BinaryXml.h"
 #include "state/HostStateFormatDetail.h"
 #include "state/ParamTreeHelpers.h"
 #include "state/SlotXmlChecks.h"
@@ -13,6 +14,25 @@ using HostStateFormat::SlotRecord;
 
 constexpr const char* slotLetters[] = {"A", "B"};
 const juce::String base64Alphabet{".ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+"};
+
+const char* const presetKeyAttributes[] = {"presetAPath", "presetBPath", "presetA", "presetB"};
+
+// Whether placeholder stands in element or below it, in a text, an attribute or a name. The
+// screen has bounded the depth.
+bool holdsPlaceholder (const juce::XmlElement& element, juce::juce_wchar placeholder)
+{
+    // A text element keeps its text as an attribute.
+    if (element.getTagName().containsChar (placeholder))
+        return true;
+    for (int i = 0; i < element.getNumAttributes(); ++i)
+        if (element.getAttributeName (i).containsChar (placeholder) ||
+            element.getAttributeValue (i).containsChar (placeholder))
+            return true;
+    for (auto* child : element.getChildIterator())
+        if (holdsPlaceholder (*child, placeholder))
+            return true;
+    return false;
+}
 
 const char* flagText (bool on)
 {
@@ -138,10 +158,12 @@ std::unique_ptr<juce::XmlElement> createXml (const Record& record)
     const auto& a = record.slots[0];
     const auto& b = record.slots[1];
     auto* ui = root->createNewChildElement ("UI");
-    ui->setAttribute ("presetAPath", a.presetKey);
-    ui->setAttribute ("presetBPath", b.presetKey);
-    ui->setAttribute ("presetA", a.presetKey);
-    ui->setAttribute ("presetB", b.presetKey);
+    const auto keyA = BinaryXml::withCharactersOnly (a.presetKey);
+    const auto keyB = BinaryXml::withCharactersOnly (b.presetKey);
+    ui->setAttribute (presetKeyAttributes[0], keyA);
+    ui->setAttribute (presetKeyAttributes[1], keyB);
+    ui->setAttribute (presetKeyAttributes[2], keyA);
+    ui->setAttribute (presetKeyAttributes[3], keyB);
     ui->setAttribute ("dirtyA", flagText (a.dirty));
     ui->setAttribute ("dirtyB", flagText (b.dirty));
     ui->setAttribute ("hasBaselineA", flagText (a.hasBaseline));
@@ -149,6 +171,17 @@ std::unique_ptr<juce::XmlElement> createXml (const Record& record)
     ui->setAttribute ("baselineA01", formatBaseline (a.baseline));
     ui->setAttribute ("baselineB01", formatBaseline (b.baseline));
     return root;
+}
+
+std::unique_ptr<juce::XmlElement> parse (const void* data, std::size_t sizeInBytes)
+{
+    if (auto xml = BinaryXml::read (data, sizeInBytes))
+        return xml;
+
+    auto marked = BinaryXml::readMarkingUnnamedReferences (data, sizeInBytes);
+    if (marked.xml == nullptr || !Detail::dropMarkedPresetKeys (*marked.xml, marked.placeholder))
+        return nullptr;
+    return std::move (marked.xml);
 }
 
 std::optional<Record> readXml (const juce::XmlElement& root, juce::AudioProcessorValueTreeState& state,
@@ -211,6 +244,18 @@ bool readSwitchAttribute (const juce::XmlElement& element, const juce::String& n
     if (!element.hasAttribute (name))
         return true;
     return std::strtol (element.getStringAttribute (name).toRawUTF8(), nullptr, 10) != 0;
+}
+
+bool dropMarkedPresetKeys (juce::XmlElement& root, juce::juce_wchar placeholder)
+{
+    // The UI element the reader takes its keys from; the keys of any other are never read.
+    auto* ui = const_cast<juce::XmlElement*> (firstChildNamed (root, "UI"));
+    if (ui != nullptr)
+        for (const auto* name : presetKeyAttributes)
+            if (ui->getStringAttribute (name).containsChar (placeholder))
+                ui->removeAttribute (name);
+
+    return !holdsPlaceholder (root, placeholder);
 }
 } // namespace Detail
 } // namespace HostStateFormat

@@ -37,7 +37,15 @@ struct Record
 inline constexpr const char* rootName = "zorvathState";
 inline constexpr const char* pluginVersion = "1.5.4";
 
+// Keys are written with characters only (BinaryXml::withCharactersOnly), so that whatever key a
+// slot holds, the state reads back.
 std::unique_ptr<juce::XmlElement> createXml (const Record& record);
+
+// The state's element from JUCE's binary XML form, through the screen. A preset key never costs
+// the state: one whose character references name no character (written by builds that took keys
+// from file names that are not valid UTF-8) is left out, and that slot reads as having none. Any
+// other fault refuses the whole text.
+std::unique_ptr<juce::XmlElement> parse (const void* data, std::size_t sizeInBytes);
 
 // Reads and checks a state. A slot that does not load becomes a copy of the other one; when
 // neither loads, or the root is not "zorvathState", nothing is returned. Every returned slot has

@@ -13,4 +13,8 @@ bool decodeBase64Block (const juce::String& text, juce::MemoryBlock& out);
 // The "uiShortcutsEnabled" and "bassResoPostDrive" attributes: absent means on, otherwise the
 // leading integer of the text (none reads as 0) decides.
 bool readSwitchAttribute (const juce::XmlElement& element, const juce::String& name);
+
+// Removes the preset-key attributes of the state's UI element that hold placeholder. False when
+// placeholder stands anywhere else: only a key may be lost.
+bool dropMarkedPresetKeys (juce::XmlElement& root, juce::juce_wchar placeholder);
 } // namespace HostStateFormat::Detail

@@ -134,6 +134,41 @@ bool liesInsideRootWithoutLinks (const juce::File& root, const juce::File& file)
     return liesBelowRoot (root, file) && linksBetween (root, file) == LinksOnTheWay::none;
 }
 
+juce::File finalLinkTarget (const juce::File& file)
+{
+    constexpr int maxLinkHops = 40; // where the system itself gives up (ELOOP)
+
+    auto path = toPath (file);
+    for (int hop = 0;; ++hop)
+    {
+        std::error_code error;
+        if (!fs::is_symlink (fs::symlink_status (path, error)) || error)
+            break;
+        const auto next = fs::read_symlink (path, error);
+        if (error || hop == maxLinkHops)
+            return {};
+        path = next.is_absolute() ? next : path.parent_path() / next;
+    }
+
+    // The folder is resolved by the system, so ".." after a linked folder goes where it would.
+    std::error_code error;
+    const auto folder = fs::canonical (path.parent_path(), error);
+    if (error || !fs::is_directory (fs::status (folder, error)) || error)
+        return {};
+
+    const auto real = folder / path.filename();
+    if (!fs::is_regular_file (fs::symlink_status (real, error)) || error)
+        return {};
+    return juce::File (juce::String (real.string()));
+}
+
+bool replaceAtomically (const juce::File& source, const juce::File& target)
+{
+    const auto from = source.getFullPathName();
+    const auto to = target.getFullPathName();
+    return from.isNotEmpty() && to.isNotEmpty() && std::rename (from.toRawUTF8(), to.toRawUTF8()) == 0;
+}
+
 bool isRegularFile (const juce::File& file)
 {
     std::error_code error;

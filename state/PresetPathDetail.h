@@ -21,6 +21,16 @@ bool liesInsideRoot (const juce::File& root, const juce::File& file);
 // For removing factory files that are no longer shipped.
 bool liesInsideRootWithoutLinks (const juce::File& root, const juce::File& file);
 
+// The ordinary file that a symbolic link, or a chain of them, finally leads to, by its real path:
+// a relative target counts from the folder holding its link, as the system reads it. An empty
+// File when the chain is broken (a target or a folder on its way is missing or is no folder),
+// loops, or ends at anything but an ordinary file. A file that is no link gives its own real path.
+juce::File finalLinkTarget (const juce::File& file);
+
+// Renames source over target in one step of the file system: at every moment target's name
+// holds either the old file or the complete new one. Both must lie on the same file system.
+bool replaceAtomically (const juce::File& source, const juce::File& target);
+
 // An ordinary file (not a folder, device or pipe), after following links.
 bool isRegularFile (const juce::File& file);
 

@@ -30,6 +30,8 @@ struct PresetSaveResult
 // Whether a save may replace a file that already has the target's name.
 enum class PresetSaveMode
 {
-    replaceExisting, // the user agreed to overwrite, or the file is the store's own
-    keepExisting     // the user was not asked: an existing file is left alone (code 8)
+    replaceExisting,     // the file is the store's own: a link of that name is replaced too
+    replaceThroughLinks, // the user agreed to overwrite: a link keeps pointing where it did, and
+                         // the file it leads to takes the new content
+    keepExisting         // the user was not asked: an existing file is left alone (code 8)
 };

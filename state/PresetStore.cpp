@@ -191,8 +191,18 @@ bool loadPresetFile (PresetStore& store, const juce::File& file)
     return true;
 }
 
-PresetSaveResult savePresetToFile (PresetStore& store, const juce::File& file, PresetSaveMode mode)
+PresetSaveResult savePresetToFile (PresetStore& store, const juce::File& named, PresetSaveMode mode)
 {
+    // Overwriting the user's linked preset writes where the link leads and keeps the link. A link
+    // that leads nowhere is left alone rather than made into a local file or a new target.
+    auto file = named;
+    if (mode == PresetSaveMode::replaceThroughLinks && named.isSymbolicLink())
+    {
+        file = PresetPaths::finalLinkTarget (named);
+        if (file == juce::File())
+            return failure (PresetSaveResult::replaceFailed, "Linked preset target is missing.");
+    }
+
     const bool keepExisting = mode == PresetSaveMode::keepExisting;
     const auto parent = file.getParentDirectory();
     if (!parent.isDirectory() && !parent.createDirectory().wasOk())
@@ -211,7 +221,8 @@ PresetSaveResult savePresetToFile (PresetStore& store, const juce::File& file, P
     if (xml == nullptr)
         return failure (PresetSaveResult::serialiseFailed, "Could not serialise preset state.");
 
-    // Hidden, so that a save interrupted by a crash never shows up as a preset.
+    // Hidden, so that a save interrupted by a crash never shows up as a preset. Beside the file
+    // that is replaced, so the rename stays on its file system.
     const juce::TemporaryFile temporary (file, juce::TemporaryFile::useHiddenFile);
     PresetSaveResult result;
     if (!writeXml (*xml, temporary.getFile(), result))
@@ -226,7 +237,9 @@ PresetSaveResult savePresetToFile (PresetStore& store, const juce::File& file, P
             return failure (PresetSaveResult::replaceFailed,
                             "Failed to replace preset target with temporary file.");
     }
-    else if (!temporary.overwriteTargetFileWithTemporary())
+    // Not JUCE's overwrite, which deletes the old file before moving the new one in: a failure
+    // between the two steps would lose the preset.
+    else if (!PresetPaths::replaceAtomically (temporary.getFile(), file))
     {
         return failure (PresetSaveResult::replaceFailed,
                         "Failed to replace preset target with temporary file.");

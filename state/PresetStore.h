@@ -41,6 +41,8 @@ bool loadPresetFile (PresetStore& store, const juce::File& file);
 // file stays intact until a complete new one replaces it. With keepExisting the complete file is
 // moved into place only if no file of that name exists at that moment, checked and done as one
 // step by the file system, so two instances saving the same new name never replace each other.
+// With replaceThroughLinks a file that is a symbolic link keeps its link, and the file the link
+// leads to is replaced; when that file is missing nothing changes.
 PresetSaveResult savePresetToFile (PresetStore& store, const juce::File& file,
                                    PresetSaveMode mode = PresetSaveMode::replaceExisting);
 

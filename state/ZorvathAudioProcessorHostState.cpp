@@ -1,7 +1,6 @@
 // Saving and restoring ZorvathAudioProcessor's state in the host's project.
 #include "engine/ZorvathAudioProcessor.h"
 
-#include "state/BinaryXml.h"
 #include "state/HostStateFormat.h"
 #include "state/MemoryBlockCopy.h"
 #include "state/ParamTreeHelpers.h"
@@ -26,7 +25,7 @@ std::optional<HostStateFormat::Record> readHostState (ZorvathAudioProcessor& pro
 
     try
     {
-        const auto xml = BinaryXml::read (data, (std::size_t)sizeInBytes);
+        const auto xml = HostStateFormat::parse (data, (std::size_t)sizeInBytes);
         if (xml == nullptr)
             return std::nullopt;
         return HostStateFormat::readXml (*xml, processor.valueTreeState, processor.trackedParameterIds,

@@ -1,5 +1,6 @@
 #include "editor/presets/PresetListDetail.h"
 
+#include "state/BinaryXml.h"
 #include "state/PresetPathDetail.h"
 
 #include <algorithm>
@@ -41,7 +42,9 @@ juce::String presetKeyForFile (const juce::File& root, const juce::File& file)
         (path.startsWith (rootPath) ? path.substring (rootPath.length()) : file.getRelativePathFrom (root))
             .replaceCharacter ('\\', '/');
     const auto cut = relative.lastIndexOf (".zix");
-    return cut >= 0 ? relative.substring (0, cut) : relative;
+    // A name that is not valid UTF-8 (some sync tools write CESU-8) would give a key that the host
+    // state cannot carry.
+    return BinaryXml::withCharactersOnly (cut >= 0 ? relative.substring (0, cut) : relative);
 }
 
 juce::String presetDisplayText (const juce::String& key, bool modified)

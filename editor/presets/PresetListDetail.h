@@ -16,7 +16,8 @@ juce::String getDefaultPresetKey (const std::vector<PresetEntry>& list);
 // Live/Sub/Bass gives the folder Live and the name Bass; false for a key without a folder.
 bool splitPresetKey (const juce::String& key, juce::String& folder, juce::String& name);
 
-// The key of a file below root: its relative path without the final ".zix".
+// The key of a file below root: its relative path without the final ".zix", with characters
+// only (a name that is not valid UTF-8 is listed under one that can be written and typed).
 juce::String presetKeyForFile (const juce::File& root, const juce::File& file);
 
 // The text of the preset display for a key and its modified flag.

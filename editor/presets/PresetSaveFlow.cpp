@@ -25,7 +25,20 @@ juce::String proposedPresetName (const juce::String& activeKey)
     return splitPresetKey (key, folder, name) ? name : key;
 }
 
-// The overwrite question; only OVERWRITE replaces the file.
+// Where a name is saved. A file whose name is not valid UTF-8 is listed under a key that can be
+// typed: saving under that key replaces that file rather than adding a second one of the same key.
+PresetNames::UserPresetTarget targetForName (const ZorvathAudioProcessorEditor& editor,
+                                             const juce::String& name)
+{
+    auto target = PresetNames::userPresetTarget (*editor.presetStore, name);
+    if (target.file != juce::File() && !target.file.exists() && !target.file.isSymbolicLink())
+        if (const auto listed = PresetList::findListedFile (editor.presetList, target.key);
+            listed.existsAsFile())
+            target.file = listed;
+    return target;
+}
+
+// The overwrite question; only OVERWRITE replaces the file, or the file a link of that name leads to.
 void askBeforeReplacing (ZorvathAudioProcessorEditor& editor, const juce::String& name)
 {
     EditorPointer safeEditor (&editor);
@@ -36,8 +49,8 @@ void askBeforeReplacing (ZorvathAudioProcessorEditor& editor, const juce::String
                                          if (safeEditor == nullptr)
                                              return;
                                          if (code == ZixDialog::resultConfirm)
-                                             safeEditor->savePresetWithName (name,
-                                                                             PresetSaveMode::replaceExisting);
+                                             safeEditor->savePresetWithName (
+                                                 name, PresetSaveMode::replaceThroughLinks);
                                          safeEditor->repaint();
                                      });
 }
@@ -52,7 +65,7 @@ void saveUnderTypedName (ZorvathAudioProcessorEditor& editor, const juce::String
         return;
     }
 
-    if (PresetNames::userPresetTarget (*editor.presetStore, name).file.existsAsFile())
+    if (targetForName (editor, name).file.existsAsFile())
     {
         askBeforeReplacing (editor, name);
         return;
@@ -98,7 +111,7 @@ void ZorvathAudioProcessorEditor::savePresetWithName (const juce::String& name, 
     if (presetStore == nullptr)
         return;
 
-    const auto target = PresetNames::userPresetTarget (*presetStore, name);
+    const auto target = targetForName (*this, name);
     const auto result = target.file == juce::File()
                             ? PresetSaveResult{PresetSaveResult::unusableName, "Invalid user preset path."}
                             : verifiedSave (*presetStore, target.file, mode);

@@ -324,3 +324,150 @@ TEST_F (HostStateTest, RootNameIsMatchedIgnoringCase)
     EXPECT_EQ (key (target, 1), "Factory/Bravo");
 }
 } // namespace
+
+namespace
+{
+// A host state saved by the product while slot B held a preset whose file name was an emoji
+// written as two encoded surrogates (CESU-8): its key went out as "&#55357;&#56832;". Slot A is
+// active with "Factory/Default", modified (LOW Drive 25 % against a baseline of 0); slot B holds
+// that preset (Input -6 dB, LOW Drive 63 %); bypass is on.
+juce::MemoryBlock stateWithUndecodableKey()
+{
+    juce::MemoryBlock data;
+    const auto file =
+        juce::File (ZORVATH_STATE_FIXTURES_DIR).getChildFile ("host-state-undecodable-preset-key.bin");
+    if (!file.loadFileAsData (data))
+        ADD_FAILURE() << "missing fixture " << file.getFullPathName();
+    return data;
+}
+
+// The fixture's XML text with one edit, wrapped up again as JUCE's binary XML.
+juce::MemoryBlock editedState (const juce::String& from, const juce::String& to)
+{
+    const auto original = stateWithUndecodableKey();
+    const auto text = juce::String::fromUTF8 (static_cast<const char*> (original.getData()) + 8,
+                                              (int)original.getSize() - 9);
+    EXPECT_TRUE (text.contains (from)) << from;
+    const auto edited = text.replace (from, to);
+
+    juce::MemoryOutputStream out;
+    out.writeInt (0x21324356);
+    out.writeInt ((int)edited.getNumBytesAsUTF8() + 1);
+    out.write (edited.toRawUTF8(), edited.getNumBytesAsUTF8());
+    out.writeByte (0);
+    return out.getMemoryBlock();
+}
+
+void restoreInto (ZorvathAudioProcessor& processor, const juce::MemoryBlock& state)
+{
+    processor.setStateInformation (state.getData(), (int)state.getSize());
+}
+
+const juce::String emoji = juce::String::charToString (0x1F600);
+} // namespace
+
+// Reopening a project whose only fault is a preset key that names no character restores every
+// value, both slots and their flags; only that key is lost, and its slot shows no preset of its own.
+TEST (HostStateKeyTest, AnUndecodablePresetKeyCostsOnlyThatKey)
+{
+    ZorvathAudioProcessor target;
+    setPlain (target, "inputGain", 9.0f); // something the restore must replace
+    restoreInto (target, stateWithUndecodableKey());
+
+    EXPECT_TRUE (target.isStateA.load());
+    EXPECT_TRUE (bypassOn (target));
+    EXPECT_FLOAT_EQ (plain (target, "bassDrive"), 25.0f);
+    EXPECT_FLOAT_EQ (plain (target, "inputGain"), 0.0f);
+    EXPECT_EQ (key (target, 0), "Factory/Default");
+    EXPECT_TRUE (target.slots[0].dirty.load());
+
+    EXPECT_EQ (key (target, 1), "Factory/Default") << "the undecodable key is dropped";
+    EXPECT_FALSE (target.slots[1].dirty.load());
+    juce::MemoryBlock b;
+    ASSERT_TRUE (target.getStateSlotBlock (1, b));
+    EXPECT_NEAR (valueInBlock (b, "inputGain"), -6.0, 1.0e-4);
+    EXPECT_NEAR (valueInBlock (b, "bassDrive"), 63.0, 1.0e-3);
+    std::vector<float> baselineB;
+    target.getSlotBaseline (1, baselineB);
+    EXPECT_NEAR (baselineB[0], 0.375f, 1.0e-6f);
+    EXPECT_NEAR (baselineB[5], 0.63f, 1.0e-6f);
+
+    target.switchToStateB();
+    EXPECT_FLOAT_EQ (plain (target, "inputGain"), -6.0f);
+    EXPECT_NEAR (plain (target, "bassDrive"), 63.0f, 1.0e-3f);
+}
+
+// Only a preset key may be lost: the same reference anywhere else, or a reference that is
+// malformed rather than unnamed, still refuses the whole state. A key of the older attribute that
+// does decode stands in for a dropped one.
+TEST (HostStateKeyTest, OnlyPresetKeysAreDroppedAndAnyOtherFaultRefusesTheState)
+{
+    const juce::String bad = "&#55357;&#56832;";
+    const struct
+    {
+        const char* what;
+        juce::String from, to;
+        const char* keyB; // nullptr: refused as a whole
+    } cases[] = {
+        {"as saved", bad, bad, "Factory/Default"},
+        {"both keys", "presetA=\"Factory/Default\"", "presetA=\"User/" + bad + "\"", "Factory/Default"},
+        {"beyond Unicode", bad, "&#1114112;", "Factory/Default"},
+        {"older attribute decodes", "presetB=\"User/" + bad, "presetB=\"User/Sad", "User/Sad Pad"},
+        {"in the version", "pluginVersion=\"1.5.4\"", "pluginVersion=\"" + bad + "\"", nullptr},
+        {"in a flag", "dirtyB=\"0\"", "dirtyB=\"" + bad + "\"", nullptr},
+        {"in a baseline", "baselineA01=\"0.5", "baselineA01=\"" + bad + "0.5", nullptr},
+        {"in another attribute", "<UI ", "<UI note=\"" + bad + "\" ", nullptr},
+        {"in the root", "<zorvathState ", "<zorvathState note=\"" + bad + "\" ", nullptr},
+        {"in a text", "</zorvathState>", bad + "</zorvathState>", nullptr},
+        {"unclosed", bad, "&#55357&#56832;", nullptr},
+        {"not digits", bad, "&#5535x;", nullptr},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ZorvathAudioProcessor target;
+        setPlain (target, "inputGain", 9.0f);
+        restoreInto (target, editedState (c.from, c.to));
+        if (c.keyB == nullptr)
+        {
+            EXPECT_FLOAT_EQ (plain (target, "inputGain"), 9.0f) << "nothing changes";
+            EXPECT_FALSE (bypassOn (target));
+            continue;
+        }
+        EXPECT_FLOAT_EQ (plain (target, "inputGain"), 0.0f);
+        EXPECT_FLOAT_EQ (plain (target, "bassDrive"), 25.0f);
+        EXPECT_EQ (key (target, 0), "Factory/Default");
+        EXPECT_EQ (key (target, 1), c.keyB);
+    }
+}
+
+// Whatever a slot's key holds, the state the product writes reads back through the screen: an
+// encoded surrogate pair goes out as the character it stands for, anything else as U+FFFD.
+TEST (HostStateKeyTest, WrittenKeysAlwaysReadBack)
+{
+    const auto fromBytes = [] (const char* bytes) { return juce::String (std::string (bytes)); };
+    const struct
+    {
+        juce::String key, written;
+    } cases[] = {
+        {fromBytes ("User/\xED\xA0\xBD\xED\xB8\x80 Pad"), "User/" + emoji + " Pad"},
+        {fromBytes ("User/\xED\xA0\xBD Lone"),
+         juce::String ("User/") + juce::String::charToString (0xFFFD) + " Lone"},
+        {fromBytes ("User/\xED\xB8\x80\xED\xA0\xBD"),
+         "User/" + juce::String::repeatedString (juce::String::charToString (0xFFFD), 2)},
+        {"User/" + emoji + " Pad", "User/" + emoji + " Pad"},
+    };
+
+    for (const auto& c : cases)
+    {
+        ZorvathAudioProcessor source;
+        source.setSlotInfo (0, c.key, false, true, {});
+        const auto saved = hostState (source);
+        ASSERT_NE (BinaryXml::read (saved), nullptr) << c.written;
+
+        ZorvathAudioProcessor target;
+        restoreInto (target, saved);
+        EXPECT_EQ (key (target, 0), c.written);
+    }
+}

@@ -414,3 +414,132 @@ TEST_F (PresetStoreTest, LinksBackIntoTheRootListNothingTwice)
     EXPECT_EQ (found, juce::StringArray ({"Factory/Default.zix", "Factory/Punch.zix", "User/Warm.zix"}));
 }
 } // namespace
+
+namespace
+{
+// A symbolic link holding exactly target's text, relative or absolute.
+bool makeLink (const juce::String& target, const juce::File& link)
+{
+    return ::symlink (target.toRawUTF8(), link.getFullPathName().toRawUTF8()) == 0;
+}
+
+juce::String linkText (const juce::File& link)
+{
+    char buffer[4096];
+    const auto length = ::readlink (link.getFullPathName().toRawUTF8(), buffer, sizeof (buffer));
+    return length < 0 ? juce::String() : juce::String::fromUTF8 (buffer, (int)length);
+}
+
+bool isPresetWithBassDrive (const juce::File& file, double value)
+{
+    const auto xml = juce::parseXML (file);
+    if (xml == nullptr || !xml->hasTagName ("zorvathParams"))
+        return false;
+    for (auto* param : xml->getChildWithTagNameIterator ("PARAM"))
+        if (param->getStringAttribute ("id") == ParameterIds::bassDrive)
+            return std::abs (param->getDoubleAttribute ("value") - value) < 1.0e-4;
+    return false;
+}
+
+juce::StringArray hiddenFilesIn (const juce::File& folder)
+{
+    juce::StringArray names;
+    for (const auto& f : folder.findChildFiles (juce::File::findFiles, true, ".*"))
+        names.add (f.getFullPathName());
+    return names;
+}
+} // namespace
+
+// A user preset kept in a synced folder and linked into User: overwriting it writes the synced
+// file, by whatever chain of links leads there, and the link stays as the user made it.
+TEST_F (PresetStoreTest, OverwritingALinkedUserPresetWritesWhereTheLinkLeads)
+{
+    const auto synced = home().getChildFile ("Synced");
+    ASSERT_TRUE (synced.getChildFile ("deep/real").createDirectory().wasOk());
+    ASSERT_TRUE (synced.getChildFile ("deep/real").createSymbolicLink (synced.getChildFile ("Alias"), true));
+    const auto user = root.getChildFile ("User");
+    ASSERT_TRUE (user.createDirectory().wasOk());
+
+    struct Case
+    {
+        const char* what;
+        const char* linkName;
+        juce::String linkTarget; // as written into the link
+        juce::File written;      // the file that must take the new content
+    };
+    const auto syncedPath = synced.getFullPathName();
+    const Case cases[] = {
+        {"absolute link", "Warm.zix", syncedPath + "/Warm.zix", synced.getChildFile ("Warm.zix")},
+        {"relative link", "Rel.zix", "../../Synced/Rel.zix", synced.getChildFile ("Rel.zix")},
+        {"link to a link", "Chain.zix", syncedPath + "/Hop.zix", synced.getChildFile ("deep/Chain.zix")},
+        // ".." after a linked folder leaves the folder the link leads to, not the link's own.
+        {"dot-dot after a linked folder", "Up.zix", syncedPath + "/Alias/../Up.zix",
+         synced.getChildFile ("deep/Up.zix")},
+    };
+    ASSERT_TRUE (makeLink ("deep/Chain.zix", synced.getChildFile ("Hop.zix")));
+    synced.getChildFile ("Up.zix").replaceWithText ("decoy"); // where a textual ".." would lead
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ASSERT_TRUE (c.written.replaceWithText ("old sound"));
+        const auto link = user.getChildFile (c.linkName);
+        ASSERT_TRUE (makeLink (c.linkTarget, link));
+
+        setPlain (ParameterIds::bassDrive, 41.0f);
+        const auto result = savePresetToFile (*store, link, PresetSaveMode::replaceThroughLinks);
+        EXPECT_EQ (result.code, 0) << result.message;
+
+        EXPECT_TRUE (link.isSymbolicLink()) << "the link stays";
+        EXPECT_EQ (linkText (link), c.linkTarget) << "and points where it did";
+        EXPECT_TRUE (isPresetWithBassDrive (c.written, 41.0)) << "the linked file has the new sound";
+        setPlain (ParameterIds::bassDrive, 0.0f);
+        EXPECT_TRUE (loadPresetFile (*store, link));
+        EXPECT_FLOAT_EQ (plain (ParameterIds::bassDrive), 41.0f);
+    }
+    EXPECT_EQ (synced.getChildFile ("Up.zix").loadFileAsString(), "decoy");
+    EXPECT_TRUE (synced.getChildFile ("Hop.zix").isSymbolicLink());
+    EXPECT_TRUE (hiddenFilesIn (synced).isEmpty()) << hiddenFilesIn (synced).joinIntoString (", ");
+    EXPECT_TRUE (hiddenFilesIn (user).isEmpty()) << hiddenFilesIn (user).joinIntoString (", ");
+    synced.deleteRecursively();
+}
+
+// Where the link leads nowhere the overwrite fails and changes nothing: no local file replaces
+// the link, and no file or folder is made where it points.
+TEST_F (PresetStoreTest, OverwritingALinkThatLeadsNowhereChangesNothing)
+{
+    const auto synced = home().getChildFile ("Synced");
+    ASSERT_TRUE (synced.createDirectory().wasOk());
+    ASSERT_TRUE (synced.getChildFile ("PlainFile").replaceWithText ("not a folder"));
+    ASSERT_TRUE (synced.getChildFile ("Folder.zix").createDirectory().wasOk());
+    const auto user = root.getChildFile ("User");
+    ASSERT_TRUE (user.createDirectory().wasOk());
+    const auto syncedPath = synced.getFullPathName();
+
+    const std::pair<const char*, juce::String> cases[] = {
+        {"Dangling.zix", syncedPath + "/Gone.zix"},
+        {"FolderRemoved.zix", syncedPath + "/Removed/Gone.zix"},
+        {"FolderIsAFile.zix", syncedPath + "/PlainFile/Gone.zix"},
+        {"ToAFolder.zix", syncedPath + "/Folder.zix"},
+        {"Loop.zix", "Loop.zix"},
+    };
+
+    for (const auto& [name, target] : cases)
+    {
+        SCOPED_TRACE (name);
+        const auto link = user.getChildFile (name);
+        ASSERT_TRUE (makeLink (target, link));
+
+        const auto result = savePresetToFile (*store, link, PresetSaveMode::replaceThroughLinks);
+        EXPECT_NE (result.code, 0);
+        EXPECT_TRUE (link.isSymbolicLink());
+        EXPECT_EQ (linkText (link), target);
+    }
+    EXPECT_FALSE (synced.getChildFile ("Gone.zix").exists());
+    EXPECT_FALSE (synced.getChildFile ("Removed").exists());
+    EXPECT_EQ (synced.getChildFile ("PlainFile").loadFileAsString(), "not a folder");
+    EXPECT_TRUE (synced.getChildFile ("Folder.zix").isDirectory());
+    EXPECT_EQ (user.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), (int)std::size (cases));
+    EXPECT_TRUE (hiddenFilesIn (user).isEmpty()) << hiddenFilesIn (user).joinIntoString (", ");
+    synced.deleteRecursively();
+}

@@ -257,3 +257,128 @@ TEST_F (SaveFlow, ClosingTheWindowWithTheNameDialogOpenSavesNothing)
     pump (50);
     EXPECT_EQ (userFolder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
 }
+
+// A preset kept in a synced folder and linked into User. OVERWRITE gives the synced file the new
+// sound and leaves the link; when the link leads nowhere by the time of the answer, the user is
+// told and nothing changes.
+TEST_F (SaveFlow, OverwritingALinkedPresetWritesThroughTheLink)
+{
+    const auto synced =
+        juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("Synced");
+    ASSERT_TRUE (synced.createDirectory().wasOk());
+    const auto kept = synced.getChildFile ("Warm.zix");
+    const auto link = userFile ("Warm.zix");
+
+    for (const bool targetGoesBeforeTheAnswer : {false, true})
+    {
+        SCOPED_TRACE (targetGoesBeforeTheAnswer ? "target gone" : "target there");
+        writeFile (kept, "old sound");
+        ASSERT_TRUE (kept.createSymbolicLink (link, true));
+        editor->rescanPresetList();
+
+        editor->doSavePreset();
+        typeNameAndSave ("Warm");
+        EXPECT_EQ (shownConfirm(), (Shown{"Overwrite Preset", "\"Warm\" already exists. Overwrite it?",
+                                          "OVERWRITE", "CANCEL"}));
+        if (targetGoesBeforeTheAnswer)
+        {
+            ASSERT_TRUE (kept.deleteFile());
+        }
+        answerConfirm (true);
+
+        EXPECT_TRUE (link.isSymbolicLink()) << "the link stays";
+        EXPECT_EQ (link.getLinkedTarget(), kept);
+        if (targetGoesBeforeTheAnswer)
+        {
+            EXPECT_EQ (shownConfirm(), notice ("Preset not saved", couldNotSave));
+            dismissNotice();
+            EXPECT_FALSE (kept.exists()) << "nothing is made where the link points";
+        }
+        else
+        {
+            settle();
+            EXPECT_TRUE (openDialogs().empty()) << shownConfirm();
+            EXPECT_TRUE (isWrittenPreset (kept)) << "the linked file has the new sound";
+            EXPECT_EQ (editor->slotPresetKey[(size_t)editor->activeSlot()], "User/Warm");
+        }
+        EXPECT_EQ (userFolder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 1);
+        link.deleteFile();
+    }
+    synced.deleteRecursively();
+}
+
+// A link that leads nowhere is no preset to ask about, and a new save never replaces it.
+TEST_F (SaveFlow, ANewSaveUnderADanglingLinksNameChangesNothing)
+{
+    const auto gone =
+        juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("Gone.zix");
+    const auto link = userFile ("Gone.zix");
+    ASSERT_TRUE (gone.createSymbolicLink (link, true));
+
+    editor->doSavePreset();
+    typeNameAndSave ("Gone");
+    EXPECT_EQ (shownConfirm(), notice ("Preset not saved", couldNotSave));
+    dismissNotice();
+    EXPECT_TRUE (link.isSymbolicLink());
+    EXPECT_EQ (link.getLinkedTarget(), gone);
+    EXPECT_FALSE (gone.exists());
+}
+
+// Some sync tools write an emoji in a file name as two encoded surrogates (CESU-8), which is not
+// UTF-8. Such a preset is listed under the emoji, loads, survives saving and reopening the
+// project with every slot and value, and saving under its name replaces that very file.
+TEST_F (SaveFlow, APresetWhoseFileNameIsNotUtf8SurvivesTheProjectAndItsOverwrite)
+{
+    const auto emojiKey = "User/" + juce::String::charToString (0x1F600) + " Pad";
+    const auto cesuPath = userFolder.getFullPathName().toStdString() + "/\xED\xA0\xBD\xED\xB8\x80 Pad.zix";
+    const juce::File cesuFile{juce::String (cesuPath)};
+
+    setParameter ("inputGain", parameter ("inputGain").convertTo0to1 (-6.0f));
+    setParameter ("bassDrive", 0.63f);
+    const auto written = userFile ("written.zix");
+    ASSERT_EQ (savePresetToFile (*processor->presetStore, written).code, 0);
+    ASSERT_EQ (std::rename (written.getFullPathName().toRawUTF8(), cesuPath.c_str()), 0);
+    setParameter ("inputGain", 0.5f);
+    setParameter ("bassDrive", 0.1f);
+    editor->rescanPresetList();
+    ASSERT_TRUE (listHas (emojiKey));
+
+    processor->switchToStateB();
+    editor->loadPresetByName (emojiKey);
+    EXPECT_EQ (editor->slotPresetKey[1], emojiKey);
+    EXPECT_NEAR (parameter ("bassDrive").getValue(), 0.63f, 1.0e-6f);
+    processor->switchToStateA();
+    setParameter ("bassDrive", 0.25f);
+    pump (300);
+
+    juce::MemoryBlock saved;
+    processor->getStateInformation (saved);
+    {
+        ZorvathAudioProcessor reopened;
+        reopened.setStateInformation (saved.getData(), (int)saved.getSize());
+        juce::MemoryBlock again;
+        reopened.getStateInformation (again);
+        EXPECT_EQ (again, saved) << "everything restored";
+        EXPECT_EQ (reopened.slots[1].presetKey, emojiKey);
+        reopened.switchToStateB();
+        EXPECT_NEAR (reopened.valueTreeState.getParameter ("inputGain")->getValue(),
+                     parameter ("inputGain").convertTo0to1 (-6.0f), 1.0e-6f);
+        EXPECT_NEAR (reopened.valueTreeState.getParameter ("bassDrive")->getValue(), 0.63f, 1.0e-6f);
+    }
+
+    // The name the save dialog proposes for it is the listed one: OVERWRITE replaces that file.
+    processor->switchToStateB();
+    setParameter ("bassDrive", 0.44f);
+    editor->doSavePreset();
+    ASSERT_NE (nameDialog(), nullptr);
+    click (nameDialog()->confirmButton);
+    EXPECT_EQ (shownConfirm().title, "Overwrite Preset");
+    answerConfirm (true);
+    settle();
+    EXPECT_TRUE (openDialogs().empty()) << shownConfirm();
+    EXPECT_EQ (userFolder.getNumberOfChildFiles (juce::File::findFiles, "*"), 1);
+    const auto xml = juce::parseXML (cesuFile);
+    ASSERT_NE (xml, nullptr);
+    EXPECT_NEAR (xml->getChildByAttribute ("id", "bassDrive")->getDoubleAttribute ("value"), 44.0, 1.0e-3);
+    EXPECT_EQ (editor->slotPresetKey[1], emojiKey);
+}
