@@ -1,0 +1,36 @@
+#pragma once
+
+#include "IdlePoller.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+// The cheapest plug-in with the product's buses: stereo in, stereo out, passed through. It keeps
+// one idle poller for its whole life, as the product's processor does.
+class BareWindowProcessor final : public juce::AudioProcessor
+{
+public:
+    BareWindowProcessor();
+
+    const juce::String getName() const override;
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    using juce::AudioProcessor::processBlock;
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int index, const juce::String& newName) override;
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
+private:
+    IdlePoller poller;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BareWindowProcessor)
+};
