@@ -78,6 +78,7 @@ private:
     bool peerChanged() const;
     void unsettle() noexcept { hostSizeSettled = false; }
     void storePercent (int percent);
+    void storeSettledSizeIfPicked();
     double now() const { return clock(); }
 
     juce::Component& surface;
@@ -90,6 +91,8 @@ private:
     int contentWidth = 0;
     int contentHeight = 0;
     bool persistPending = false;
+    // A picked size the host did not show: what the window settles on instead is stored.
+    bool persistSettledSize = false;
     bool confirmedOnce = false;
     bool downscaleLatched = false;
     juce::uint32 requestTimeMs = 0;
