@@ -286,7 +286,7 @@ TEST_F (ZavezuvHostWindowTest, HostWindowSmallerThanTheSmallestSizeIsAskedOnceTh
     EXPECT_EQ (editorSize(), juce::Point<int> (500, 300)) << "the host's layout stands";
     EXPECT_EQ (surface().getCurrentPercent(), 75);
     EXPECT_EQ (surface().getPendingPercent(), 0);
-    ASSERT_TRUE (surface().isHostSizeSettled());
+    EXPECT_TRUE (surface().isHostSizeSettled());
 
     auto* content = editor->getWrappedEditor();
     EXPECT_EQ (surface().getLocalArea (content, content->getLocalBounds()),
