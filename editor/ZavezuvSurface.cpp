@@ -59,9 +59,9 @@ Surface::Surface (std::unique_ptr<juce::Component> contentToShow, const juce::St
     resizeButton.onClick = [this] { showMenu(); };
     addAndMakeVisible (resizeButton);
 
-    // The tip's card has rounded corners: the interface shows around them.
-    tooltipWindow.setOpaque (false);
-    tooltipWindow.setLookAndFeel (&tooltipLook);
+    pointerWatch.onEnter = [this] { showTooltipsWhilePointerIsOver(); };
+    pointerWatch.onExit = [this] { showTooltipsWhilePointerIsOver(); };
+    addMouseListener (&pointerWatch, true);
 
     if (isInsideStandaloneWindow (*content))
         windowKeeper = std::make_unique<WindowOnDisplayKeeper> (*this);
@@ -76,7 +76,31 @@ Surface::~Surface()
     stopTimer();
     closeMenuNow();
     content->removeComponentListener (this);
-    tooltipWindow.setLookAndFeel (nullptr);
+    removeMouseListener (&pointerWatch);
+
+    if (tooltipWindow != nullptr)
+        tooltipWindow->setLookAndFeel (nullptr);
+}
+
+// Moving between the wrapper's parts leaves one part after the next is already under the
+// pointer, so the tooltip window stays while the pointer is anywhere inside.
+void Surface::showTooltipsWhilePointerIsOver()
+{
+    auto* under = juce::Desktop::getInstance().getMainMouseSource().getComponentUnderMouse();
+    const auto pointerInside = under != nullptr && (under == this || isParentOf (under));
+
+    if (pointerInside && tooltipWindow == nullptr)
+    {
+        tooltipWindow = std::make_unique<juce::TooltipWindow> (this);
+        // The tip's card has rounded corners: the interface shows around them.
+        tooltipWindow->setOpaque (false);
+        tooltipWindow->setLookAndFeel (&tooltipLook);
+    }
+    else if (!pointerInside && tooltipWindow != nullptr)
+    {
+        tooltipWindow->setLookAndFeel (nullptr);
+        tooltipWindow.reset();
+    }
 }
 
 void Surface::resized()
