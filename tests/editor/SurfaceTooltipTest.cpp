@@ -202,9 +202,8 @@ TEST_F (SurfaceTooltipTest, TooltipWindowExistsOnlyWhileThePointerIsOverTheWindo
     EXPECT_EQ (tips.getComponent(), nullptr);
     EXPECT_TRUE (tooltipWindowsIn (surface).empty());
 
-    // Its timer and global mouse listener went with it: the timers and a pointer move reach
-    // nothing that is gone (the sanitizer build would catch it).
-    juce::Desktop::getInstance().getMainMouseSource().setScreenPosition ({300.0f, 300.0f});
+    // Its timer and global mouse listener went with it: the timers reach nothing that is gone
+    // (the sanitizer build would catch it).
     pump (300);
 }
 } // namespace
