@@ -118,6 +118,14 @@ void SizeNegotiator::surfaceVisibilityChanged()
     unsettle();
 }
 
+void SizeNegotiator::unsettle()
+{
+    hostSizeSettled = false;
+
+    if (onUnsettled != nullptr)
+        onUnsettled();
+}
+
 void SizeNegotiator::componentMovedOrResized (juce::Component& component, bool, bool)
 {
     if (&component == watchedTopLevel.getComponent())

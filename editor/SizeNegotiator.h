@@ -62,6 +62,10 @@ public:
     // Called when an automatic downscale is about to be asked for (the size menu closes).
     std::function<void()> onDownscale;
 
+    // Called whenever something happened that can change the size: the checks must run again
+    // until the host is seen to show the size.
+    std::function<void()> onUnsettled;
+
 private:
     void componentMovedOrResized (juce::Component&, bool wasMoved, bool wasResized) override;
 
@@ -76,7 +80,7 @@ private:
     void declareHostSize();
     void watchTopLevel (juce::Component* topLevel);
     bool peerChanged() const;
-    void unsettle() noexcept { hostSizeSettled = false; }
+    void unsettle();
     void storePercent (int percent);
     void storeSettledSizeIfPicked();
     double now() const { return clock(); }

@@ -67,6 +67,7 @@ Surface::Surface (std::unique_ptr<juce::Component> contentToShow, const juce::St
         windowKeeper = std::make_unique<WindowOnDisplayKeeper> (*this);
 
     negotiator.onDownscale = [this] { closeMenu(); };
+    negotiator.onUnsettled = [this] { wakeChecks(); };
 
     startTimer (checkIntervalMs);
 }
@@ -157,6 +158,17 @@ void Surface::timerCallback()
 {
     updateMenuFade();
     negotiator.check();
+
+    // Nothing left to watch: every event that can change the size wakes the checks again.
+    if (menuBoxRef == nullptr && negotiator.isHostSizeSettled())
+        stopTimer();
+}
+
+// A running timer keeps its period: a menu fade runs faster than the checks.
+void Surface::wakeChecks()
+{
+    if (!isTimerRunning())
+        startTimer (checkIntervalMs);
 }
 
 //==============================================================================

@@ -86,6 +86,7 @@ public:
 
 private:
     void updateMenuFade();
+    void wakeChecks();
     void buildMenu (const juce::Array<int>& sizes);
     void placeMenuBox();
     void updateResizeButtonLook();
