@@ -30,6 +30,12 @@ TEST_F (EditorFixture, PhaseDelayBoxFollowsAutomationWithoutTicking)
 //==============================================================================
 // The wrapper's size checks: they tick only while something can still change the size.
 
+bool isTicking (juce::Component& component)
+{
+    auto* timer = dynamic_cast<juce::Timer*> (&component);
+    return timer != nullptr && timer->isTimerRunning();
+}
+
 // Moves the pointer outside every window of the test through the window's peer, so that no
 // tooltip window is kept for it (the real pointer of the shared test display stays put).
 void pointElsewhere (juce::Component& top)
@@ -38,6 +44,23 @@ void pointElsewhere (juce::Component& top)
         peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, {-400.0f, -400.0f}, {},
                                 juce::MouseInputSource::defaultPressure,
                                 juce::MouseInputSource::defaultOrientation, juce::Time::currentTimeMillis());
+}
+
+TEST_F (ShownEditorFixture, SettledWindowRunsNeitherSizeTimerNorATooltipWindow)
+{
+    auto& wrapper = dynamic_cast<zixZavezuv::Editor&> (*window);
+    auto& surface = wrapper.getSurface();
+    pointElsewhere (*host);
+
+    ASSERT_TRUE (pumpUntil ([&] { return !surface.isTimerRunning(); })) << "the size never settled";
+    EXPECT_TRUE (surface.isHostSizeSettled());
+    EXPECT_FALSE (isTicking (wrapper));
+    EXPECT_EQ (surface.getTooltipWindow(), nullptr);
+
+    pump (500);
+    EXPECT_FALSE (surface.isTimerRunning()) << "woke with nothing to do";
+    EXPECT_FALSE (isTicking (wrapper));
+    EXPECT_EQ (surface.getCurrentPercent(), 100);
 }
 
 // A display beside the test screen, as a second monitor, on which 150 % no longer fits.
@@ -166,4 +189,34 @@ TEST_F (WrapperIdleTimersTest, MenuKeepsTheChecksRunningUntilItHasFadedOut)
     EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
 }
 
+//==============================================================================
+// The host's context reaches the inner editor as the format wrapper hands it over: set on the
+// editor the host sees just before that editor goes into the wrapper's window.
+struct StandInHostContext : juce::AudioProcessorEditorHostContext
+{
+    std::unique_ptr<juce::HostProvidedContextMenu>
+    getContextMenuForParameter (const juce::AudioProcessorParameter*) const override
+    {
+        return {};
+    }
+};
+
+TEST (WrapperHostContext, InnerEditorHasTheHostsContextOnceTheEditorIsInItsWindow)
+{
+    wrapper_test::DummyProcessor processor;
+    zixZavezuv::Editor editor (processor, std::make_unique<wrapper_test::ContentEditor> (processor),
+                               "Zorvath", makeMontserratMediumFont (18.0f));
+    StandInHostContext context;
+    juce::Component formatWrapper;
+
+    editor.setHostContext (&context);
+    formatWrapper.addAndMakeVisible (editor);
+    ASSERT_NE (editor.getWrappedEditor(), nullptr);
+    EXPECT_EQ (editor.getWrappedEditor()->getHostContext(), &context) << "without waiting for a timer";
+
+    // Taken out of the window, the context goes with it.
+    editor.setHostContext (nullptr);
+    formatWrapper.removeChildComponent (&editor);
+    EXPECT_EQ (editor.getWrappedEditor()->getHostContext(), nullptr);
+}
 } // namespace
