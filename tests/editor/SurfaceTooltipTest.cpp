@@ -171,10 +171,17 @@ TEST_F (SurfaceTooltipTest, TooltipWindowGoesWithTheWrapper)
 
     EXPECT_EQ (tips.getComponent(), nullptr);
     EXPECT_EQ (tooltipWindowsOnTheDesktop(), 0);
-    // Its timer and its global mouse listener went with it: moving the pointer and letting the
-    // timers run reach nothing that is gone (the sanitizer build would catch it).
-    juce::Desktop::getInstance().getMainMouseSource().setScreenPosition ({300.0f, 300.0f});
+    // Its timer and its global mouse listener went with it: a pointer move (global listeners hear
+    // every move over any window) and the timers reach nothing that is gone (the sanitizer build
+    // would catch it). The move goes through a window of the test's own: warping the real pointer
+    // of the shared test display would land on the windows of tests running beside this one.
+    juce::Component elsewhere;
+    elsewhere.setBounds (1500, 900, 100, 100);
+    elsewhere.addToDesktop (0);
+    elsewhere.setVisible (true);
+    movePointer (elsewhere, {50, 50});
     pump (300);
+    elsewhere.removeFromDesktop();
 }
 // An open window with the pointer elsewhere keeps no tooltip machinery: no tooltip timer, and no
 // global mouse listener keeping JUCE's pointer polling (a trip to the window system every 100 ms)
