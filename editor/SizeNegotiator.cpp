@@ -118,6 +118,14 @@ void SizeNegotiator::surfaceVisibilityChanged()
     unsettle();
 }
 
+void SizeNegotiator::unsettle()
+{
+    hostSizeSettled = false;
+
+    if (onUnsettled != nullptr)
+        onUnsettled();
+}
+
 void SizeNegotiator::componentMovedOrResized (juce::Component& component, bool, bool)
 {
     if (&component == watchedTopLevel.getComponent())
@@ -204,6 +212,10 @@ void SizeNegotiator::setScale (int requestedPercent, bool persist)
 
     pendingPercent = taken;
     persistPending = persist;
+
+    if (persist)
+        persistSettledSize = false;
+
     confirmedOnce = false;
     requestTimeMs = (juce::uint32)now();
     requestSize (taken);
@@ -351,7 +363,21 @@ void SizeNegotiator::check()
     downscaleIfNeeded();
 
     if (pendingPercent == 0 && !requestedDuringCheck)
+    {
+        storeSettledSizeIfPicked();
         hostSizeSettled = true;
+    }
+}
+
+// What is stored after a pick is what the window shows in the end: a host that will not go below
+// the size it opened at, or that jumps to another size, has the last word.
+void SizeNegotiator::storeSettledSizeIfPicked()
+{
+    if (!std::exchange (persistSettledSize, false) || currentPercent == 0)
+        return;
+
+    savedPercent = currentPercent;
+    storePercent (currentPercent);
 }
 
 // A host that changed its window, or gave the Editor a size of its own (LV2's resize interface),
@@ -409,6 +435,7 @@ void SizeNegotiator::confirmPendingSize (int percent)
 void SizeNegotiator::giveUpPendingSize (int seenPercent)
 {
     pendingPercent = 0;
+    persistSettledSize = persistSettledSize || persistPending;
     persistPending = false;
 
     if (seenPercent != 0)

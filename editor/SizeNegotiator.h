@@ -62,6 +62,10 @@ public:
     // Called when an automatic downscale is about to be asked for (the size menu closes).
     std::function<void()> onDownscale;
 
+    // Called whenever something happened that can change the size: the checks must run again
+    // until the host is seen to show the size.
+    std::function<void()> onUnsettled;
+
 private:
     void componentMovedOrResized (juce::Component&, bool wasMoved, bool wasResized) override;
 
@@ -76,8 +80,9 @@ private:
     void declareHostSize();
     void watchTopLevel (juce::Component* topLevel);
     bool peerChanged() const;
-    void unsettle() noexcept { hostSizeSettled = false; }
+    void unsettle();
     void storePercent (int percent);
+    void storeSettledSizeIfPicked();
     double now() const { return clock(); }
 
     juce::Component& surface;
@@ -90,6 +95,8 @@ private:
     int contentWidth = 0;
     int contentHeight = 0;
     bool persistPending = false;
+    // A picked size the host did not show: what the window settles on instead is stored.
+    bool persistSettledSize = false;
     bool confirmedOnce = false;
     bool downscaleLatched = false;
     juce::uint32 requestTimeMs = 0;

@@ -11,13 +11,9 @@ Editor::Editor (juce::AudioProcessor& processorToEdit,
 {
     addAndMakeVisible (surface);
     surface.setScale (surface.getSavedPercent(), false);
-    startTimer (200);
 }
 
-Editor::~Editor()
-{
-    stopTimer();
-}
+Editor::~Editor() = default;
 
 juce::AudioProcessorEditor* Editor::getWrappedEditor() const noexcept
 {
@@ -56,9 +52,16 @@ bool Editor::supportsHostMIDIControllerPresence (bool hostMIDIControllerIsAvaila
     return true;
 }
 
-void Editor::timerCallback()
+// A format wrapper sets the host's context on the editor it sees just before it puts that editor
+// into its window, so the context is passed on there; the inner editor needs it for host context
+// menus.
+void Editor::parentHierarchyChanged()
 {
-    // Hosts hand their context to the editor they see; the inner editor needs it for context menus.
+    handOverHostContext();
+}
+
+void Editor::handOverHostContext()
+{
     if (auto* wrapped = getWrappedEditor())
         wrapped->setHostContext (getHostContext());
 }

@@ -9,8 +9,8 @@
 namespace zixZavezuv
 {
 // The editor the host sees: it shows the plug-in's own editor on a Surface at the chosen
-// interface size and passes the host's editor queries through to it.
-class Editor : public juce::AudioProcessorEditor, public juce::Timer
+// interface size and passes the host's editor queries and context through to it.
+class Editor : public juce::AudioProcessorEditor
 {
 public:
     Editor (juce::AudioProcessor& processor, std::unique_ptr<juce::AudioProcessorEditor> wrappedEditor,
@@ -21,13 +21,14 @@ public:
     void setControlHighlight (ParameterControlHighlightInfo) override;
     int getControlParameterIndex (juce::Component&) override;
     bool supportsHostMIDIControllerPresence (bool hostMIDIControllerIsAvailable) override;
-    void timerCallback() override;
+    void parentHierarchyChanged() override;
 
     Surface& getSurface() noexcept { return surface; }
     juce::AudioProcessorEditor* getWrappedEditor() const noexcept;
 
 private:
     void requestWrapperSize (int width, int height);
+    void handOverHostContext();
 
     Surface surface;
 

@@ -59,14 +59,15 @@ Surface::Surface (std::unique_ptr<juce::Component> contentToShow, const juce::St
     resizeButton.onClick = [this] { showMenu(); };
     addAndMakeVisible (resizeButton);
 
-    // The tip's card has rounded corners: the interface shows around them.
-    tooltipWindow.setOpaque (false);
-    tooltipWindow.setLookAndFeel (&tooltipLook);
+    pointerWatch.onEnter = [this] { showTooltipsWhilePointerIsOver(); };
+    pointerWatch.onExit = [this] { showTooltipsWhilePointerIsOver(); };
+    addMouseListener (&pointerWatch, true);
 
     if (isInsideStandaloneWindow (*content))
         windowKeeper = std::make_unique<WindowOnDisplayKeeper> (*this);
 
     negotiator.onDownscale = [this] { closeMenu(); };
+    negotiator.onUnsettled = [this] { wakeChecks(); };
 
     startTimer (checkIntervalMs);
 }
@@ -76,7 +77,31 @@ Surface::~Surface()
     stopTimer();
     closeMenuNow();
     content->removeComponentListener (this);
-    tooltipWindow.setLookAndFeel (nullptr);
+    removeMouseListener (&pointerWatch);
+
+    if (tooltipWindow != nullptr)
+        tooltipWindow->setLookAndFeel (nullptr);
+}
+
+// Moving between the wrapper's parts leaves one part after the next is already under the
+// pointer, so the tooltip window stays while the pointer is anywhere inside.
+void Surface::showTooltipsWhilePointerIsOver()
+{
+    auto* under = juce::Desktop::getInstance().getMainMouseSource().getComponentUnderMouse();
+    const auto pointerInside = under != nullptr && (under == this || isParentOf (under));
+
+    if (pointerInside && tooltipWindow == nullptr)
+    {
+        tooltipWindow = std::make_unique<juce::TooltipWindow> (this);
+        // The tip's card has rounded corners: the interface shows around them.
+        tooltipWindow->setOpaque (false);
+        tooltipWindow->setLookAndFeel (&tooltipLook);
+    }
+    else if (!pointerInside && tooltipWindow != nullptr)
+    {
+        tooltipWindow->setLookAndFeel (nullptr);
+        tooltipWindow.reset();
+    }
 }
 
 void Surface::resized()
@@ -133,6 +158,17 @@ void Surface::timerCallback()
 {
     updateMenuFade();
     negotiator.check();
+
+    // Nothing left to watch: every event that can change the size wakes the checks again.
+    if (menuBoxRef == nullptr && negotiator.isHostSizeSettled())
+        stopTimer();
+}
+
+// A running timer keeps its period: a menu fade runs faster than the checks.
+void Surface::wakeChecks()
+{
+    if (!isTimerRunning())
+        startTimer (checkIntervalMs);
 }
 
 //==============================================================================

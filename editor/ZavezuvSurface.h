@@ -65,6 +65,7 @@ public:
     ResizeButton& getResizeButton() noexcept { return resizeButton; }
     Menu* getMenu() const noexcept { return menu.get(); }
     MenuBox* getMenuBox() const noexcept { return menuBoxRef.getComponent(); }
+    juce::TooltipWindow* getTooltipWindow() const noexcept { return tooltipWindow.get(); }
     int getMenuState() const noexcept { return menuState; }
     SizeNegotiator& getNegotiator() noexcept { return negotiator; }
     int getSavedPercent() const noexcept { return negotiator.getSavedPercent(); }
@@ -85,11 +86,13 @@ public:
 
 private:
     void updateMenuFade();
+    void wakeChecks();
     void buildMenu (const juce::Array<int>& sizes);
     void placeMenuBox();
     void updateResizeButtonLook();
     void deleteSizeMenu();
     bool menuMatches (const juce::Array<int>& sizes) const;
+    void showTooltipsWhilePointerIsOver();
     double now() const { return clock(); }
 
     MenuLook menuLook;
@@ -115,10 +118,22 @@ private:
     // Only the Standalone's window is the program's own to move.
     std::unique_ptr<WindowOnDisplayKeeper> windowKeeper;
     TooltipLook tooltipLook{font};
+
+    // Notices the pointer entering and leaving the wrapper or any part of it.
+    struct PointerWatch : juce::MouseListener
+    {
+        std::function<void()> onEnter, onExit;
+        void mouseEnter (const juce::MouseEvent&) override { onEnter(); }
+        void mouseExit (const juce::MouseEvent&) override { onExit(); }
+    };
+
+    PointerWatch pointerWatch;
     // Shows the corner button's tooltip. A child, not a desktop window: it then answers only for
     // components in this window, so two instances never show each other's tips, and it goes
-    // with the wrapper.
-    juce::TooltipWindow tooltipWindow{this};
+    // with the wrapper. It exists only while the pointer is over the wrapper: its own timer and
+    // the Desktop's pointer polling it starts (a trip to the window system every 100 ms) would
+    // otherwise run for as long as the window is open.
+    std::unique_ptr<juce::TooltipWindow> tooltipWindow;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Surface)
 };

@@ -37,6 +37,27 @@ int tooltipWindowsOnTheDesktop()
     return count;
 }
 
+// Moves the pointer through the window's peer, as the windowing system would.
+void movePointer (juce::Component& top, juce::Point<int> positionInTop)
+{
+    auto* peer = top.getPeer();
+    ASSERT_NE (peer, nullptr);
+    peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, positionInTop.toFloat(), {},
+                            juce::MouseInputSource::defaultPressure,
+                            juce::MouseInputSource::defaultOrientation, juce::Time::currentTimeMillis());
+}
+
+void pointAt (juce::Component& top, juce::Component& target)
+{
+    movePointer (top, top.getLocalPoint (&target, target.getLocalBounds().getCentre()));
+}
+
+// Outside every window of the test.
+void pointElsewhere (juce::Component& top)
+{
+    movePointer (top, {-400, -400});
+}
+
 // One instance of the plug-in with its window open.
 struct Instance
 {
@@ -61,6 +82,7 @@ TEST_F (SurfaceTooltipTest, WrapperOwnsOneTooltipWindowForTheCornerButtonsTip)
 
     EXPECT_EQ (surface.getResizeButton().getTooltip(), "Interface size");
 
+    pointAt (instance.host, surface.getResizeButton());
     const auto owned = tooltipWindowsIn (surface);
     ASSERT_EQ (owned.size(), 1u);
     EXPECT_FALSE (owned.front()->isVisible()) << "nothing to show before the pointer rests";
@@ -76,16 +98,19 @@ TEST_F (SurfaceTooltipTest, EachInstanceAnswersOnlyForItsOwnWindow)
     second.host.setTopLeftPosition (first.host.getRight() + 8, first.host.getY());
     pump (20);
 
-    auto* firstTips = ownTooltipWindow (first.surface());
-    auto* secondTips = ownTooltipWindow (second.surface());
-    ASSERT_NE (firstTips, nullptr);
-    ASSERT_NE (secondTips, nullptr);
-
     // JUCE's tooltip window with a parent looks only at components under the pointer in its
     // parent's window.
     ASSERT_NE (first.host.getPeer(), second.host.getPeer());
-    EXPECT_EQ (firstTips->getPeer(), first.host.getPeer());
+    pointAt (second.host, second.surface().getResizeButton());
+    auto* secondTips = ownTooltipWindow (second.surface());
+    ASSERT_NE (secondTips, nullptr);
     EXPECT_EQ (secondTips->getPeer(), second.host.getPeer());
+
+    pointAt (first.host, first.surface().getResizeButton());
+    auto* firstTips = ownTooltipWindow (first.surface());
+    ASSERT_NE (firstTips, nullptr);
+    EXPECT_EQ (firstTips->getPeer(), first.host.getPeer());
+    EXPECT_EQ (ownTooltipWindow (second.surface()), nullptr) << "the pointer left the second window";
 
     // A tip placed over the first window's corner button stays inside the first window, as a
     // child of it, and leaves the second one alone.
@@ -94,7 +119,6 @@ TEST_F (SurfaceTooltipTest, EachInstanceAnswersOnlyForItsOwnWindow)
     EXPECT_TRUE (firstTips->isVisible());
     EXPECT_FALSE (firstTips->isOnDesktop());
     EXPECT_TRUE (first.surface().getLocalBounds().contains (firstTips->getBounds()));
-    EXPECT_FALSE (secondTips->isVisible());
     EXPECT_EQ (tooltipWindowsOnTheDesktop(), 0);
 
     writeScreenshot (first.host.createComponentSnapshot (first.host.getLocalBounds()),
@@ -112,6 +136,7 @@ TEST_F (SurfaceTooltipTest, TipBesideTheRealWindowsCornerButton)
     {
         FakeHost host (*window, FakeHost::Mode::follows);
         auto& surface = wrapper->getSurface();
+        pointAt (host, surface.getResizeButton());
         auto* tips = ownTooltipWindow (surface);
         ASSERT_NE (tips, nullptr);
         auto& button = surface.getResizeButton();
@@ -136,6 +161,7 @@ TEST_F (SurfaceTooltipTest, TooltipWindowGoesWithTheWrapper)
     juce::Component::SafePointer<juce::TooltipWindow> tips;
     {
         Instance instance;
+        pointAt (instance.host, instance.surface().getResizeButton());
         tips = ownTooltipWindow (instance.surface());
         ASSERT_NE (tips, nullptr);
         auto& button = instance.surface().getResizeButton();
@@ -145,9 +171,46 @@ TEST_F (SurfaceTooltipTest, TooltipWindowGoesWithTheWrapper)
 
     EXPECT_EQ (tips.getComponent(), nullptr);
     EXPECT_EQ (tooltipWindowsOnTheDesktop(), 0);
-    // Its timer and its global mouse listener went with it: moving the pointer and letting the
-    // timers run reach nothing that is gone (the sanitizer build would catch it).
-    juce::Desktop::getInstance().getMainMouseSource().setScreenPosition ({300.0f, 300.0f});
+    // Its timer and its global mouse listener went with it: a pointer move (global listeners hear
+    // every move over any window) and the timers reach nothing that is gone (the sanitizer build
+    // would catch it). The move goes through a window of the test's own: warping the real pointer
+    // of the shared test display would land on the windows of tests running beside this one.
+    juce::Component elsewhere;
+    elsewhere.setBounds (1500, 900, 100, 100);
+    elsewhere.addToDesktop (0);
+    elsewhere.setVisible (true);
+    movePointer (elsewhere, {50, 50});
+    pump (300);
+    elsewhere.removeFromDesktop();
+}
+// An open window with the pointer elsewhere keeps no tooltip machinery: no tooltip timer, and no
+// global mouse listener keeping JUCE's pointer polling (a trip to the window system every 100 ms)
+// alive. It comes with the pointer, from any part of the window, and stays while the pointer
+// moves between parts.
+TEST_F (SurfaceTooltipTest, TooltipWindowExistsOnlyWhileThePointerIsOverTheWindow)
+{
+    Instance instance;
+    auto& surface = instance.surface();
+    pointElsewhere (instance.host);
+    EXPECT_EQ (surface.getTooltipWindow(), nullptr);
+    EXPECT_TRUE (tooltipWindowsIn (surface).empty());
+
+    auto* content = dynamic_cast<ContentEditor*> (instance.editor.getWrappedEditor());
+    ASSERT_NE (content, nullptr);
+    pointAt (instance.host, content->controls[2]);
+    juce::Component::SafePointer<juce::TooltipWindow> tips (surface.getTooltipWindow());
+    ASSERT_NE (tips, nullptr);
+
+    pointAt (instance.host, surface.getResizeButton());
+    pointAt (instance.host, content->controls[0]);
+    EXPECT_EQ (tips.getComponent(), surface.getTooltipWindow()) << "kept while the pointer stays inside";
+
+    pointElsewhere (instance.host);
+    EXPECT_EQ (tips.getComponent(), nullptr);
+    EXPECT_TRUE (tooltipWindowsIn (surface).empty());
+
+    // Its timer and global mouse listener went with it: the timers reach nothing that is gone
+    // (the sanitizer build would catch it).
     pump (300);
 }
 } // namespace

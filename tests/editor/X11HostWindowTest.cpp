@@ -233,7 +233,7 @@ TEST_F (X11HostWindowTest, Lv2EditorJudgesItsSizeFromTheHostsWindow)
     EXPECT_EQ (surface.getPendingPercent(), 0);
     EXPECT_EQ (surface.getCurrentPercent(), 100);
     EXPECT_EQ (editor->getWidth(), naturalWidth);
-    EXPECT_EQ (storedPercentText (productName), "<none>");
+    EXPECT_EQ (storedPercentText (productName), "100") << "what the host's window shows, not the size picked";
 
     // A host that does follow: its window takes the size, and the size is stored.
     surface.setScale (150, true);

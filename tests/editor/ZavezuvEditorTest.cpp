@@ -248,7 +248,7 @@ TEST_F (ZavezuvEditorTest, HostThatIgnoresARequestIsFollowedAgainAfter1500ms)
 
     settle();
     EXPECT_EQ (surface().getCurrentPercent(), 100);
-    EXPECT_EQ (storedPercentText (productName), "<none>");
+    EXPECT_EQ (storedPercentText (productName), "100") << "what the window shows, not the size picked";
 }
 
 TEST_F (ZavezuvEditorTest, SizePickedFromTheMenuIsStoredOnceTheHostShowsItAndUsedByTheNextEditor)
@@ -274,6 +274,34 @@ TEST_F (ZavezuvEditorTest, SizePickedFromTheMenuIsStoredOnceTheHostShowsItAndUse
     editor.reset();
     makeEditor (processor);
     EXPECT_EQ (editorSize(), juce::Point<int> (1344, 792));
+}
+
+// A host that never goes below the size it opened at (100 %): 75 % picked at 200 % ends at
+// 100 %, which is stored and opens the next window.
+TEST_F (ZavezuvEditorTest, PickedSizeTheHostWillNotShowStoresTheSizeTheWindowSettlesOn)
+{
+    makeEditor (processor);
+    openWindow (FakeHost::Mode::staysAtLeastOpeningSize);
+    settle();
+    surface().setScale (200, true);
+    settle();
+    ASSERT_EQ (surface().getCurrentPercent(), 200);
+    ASSERT_EQ (storedPercentText (productName), "200");
+
+    surface().setScale (75, true);
+    tick();
+    advance (1600);
+    settle();
+
+    EXPECT_EQ (surface().getPendingPercent(), 0);
+    EXPECT_EQ (surface().getCurrentPercent(), 100);
+    EXPECT_EQ (editorSize(), juce::Point<int> (naturalWidth, naturalHeight));
+    EXPECT_EQ (storedPercentText (productName), "100");
+
+    host.reset();
+    editor.reset();
+    makeEditor (processor);
+    EXPECT_EQ (editorSize(), juce::Point<int> (naturalWidth, naturalHeight));
 }
 
 // The standalone window is taller than the editor by its own notice strip, so its size never

@@ -16,6 +16,7 @@ struct HostWindowState
 {
     juce::Point<int> shown{naturalWidth, naturalHeight};
     bool followsDeclaredSize = false;
+    std::optional<juce::Point<int>> jumpsTo; // shown from the next declared size on, whatever it is
     std::vector<juce::Point<int>> declared;
     int reads = 0;
 };
@@ -35,7 +36,9 @@ public:
     {
         state.declared.push_back (size);
 
-        if (state.followsDeclaredSize)
+        if (state.jumpsTo.has_value())
+            state.shown = *state.jumpsTo;
+        else if (state.followsDeclaredSize)
             state.shown = size;
     }
 
@@ -96,8 +99,9 @@ protected:
 };
 } // namespace
 
-// The host keeps its window at 100 % while JUCE's own parent grows with the editor: the size is
-// neither taken nor stored, and the editor returns to the size the host shows.
+// The host keeps its window at 100 % while JUCE's own parent grows with the editor: the size
+// picked is neither taken nor stored, the editor returns to the size the host shows, and that
+// size is stored.
 TEST_F (ZavezuvHostWindowTest, SizeTheHostWindowDoesNotShowIsNeitherConfirmedNorStored)
 {
     tick (3);
@@ -113,7 +117,7 @@ TEST_F (ZavezuvHostWindowTest, SizeTheHostWindowDoesNotShowIsNeitherConfirmedNor
     EXPECT_EQ (surface().getPendingPercent(), 0);
     EXPECT_EQ (surface().getCurrentPercent(), 100);
     EXPECT_EQ (editorSize(), juce::Point<int> (naturalWidth, naturalHeight));
-    EXPECT_EQ (storedPercentText (productName), "<none>");
+    EXPECT_EQ (storedPercentText (productName), "100") << "what the host's window shows";
 }
 
 TEST_F (ZavezuvHostWindowTest, SizeTheHostWindowShowsIsConfirmedAndStored)
@@ -149,7 +153,7 @@ TEST_F (ZavezuvHostWindowTest, RefusedSizeGivesTheLargestSizeTheHostWindowHoldsW
 
         EXPECT_EQ (surface().getPendingPercent(), 0);
         EXPECT_EQ (editorSize(), surface().getSizeForPercent (c.expected));
-        EXPECT_NE (storedPercentText (productName), juce::String (c.picked));
+        EXPECT_EQ (storedPercentText (productName), juce::String (c.expected)) << "what the window shows";
     }
 }
 
@@ -282,7 +286,7 @@ TEST_F (ZavezuvHostWindowTest, HostWindowSmallerThanTheSmallestSizeIsAskedOnceTh
     EXPECT_EQ (editorSize(), juce::Point<int> (500, 300)) << "the host's layout stands";
     EXPECT_EQ (surface().getCurrentPercent(), 75);
     EXPECT_EQ (surface().getPendingPercent(), 0);
-    ASSERT_TRUE (surface().isHostSizeSettled());
+    EXPECT_TRUE (surface().isHostSizeSettled());
 
     auto* content = editor->getWrappedEditor();
     EXPECT_EQ (surface().getLocalArea (content, content->getLocalBounds()),
@@ -313,4 +317,23 @@ TEST_F (ZavezuvHostWindowTest, HostWindowSmallerThanTheSmallestSizeIsAskedOnceTh
     EXPECT_EQ (surface().getCurrentPercent(), 100);
     EXPECT_TRUE (surface().isHostSizeSettled());
     editor->removeComponentListener (&recorder);
+}
+
+// A loaded host grows its window straight to 200 % when 150 % is picked: the editor follows it,
+// and 200, what the window shows, is stored.
+TEST_F (ZavezuvHostWindowTest, PickedSizeTheHostJumpsPastStoresTheSizeTheWindowShows)
+{
+    hostWindow.followsDeclaredSize = true;
+    tick (3);
+    ASSERT_EQ (surface().getCurrentPercent(), 100);
+
+    hostWindow.jumpsTo = juce::Point<int> (1792, 1056);
+    pick (150);
+    runPastGiveUp();
+
+    EXPECT_EQ (surface().getPendingPercent(), 0);
+    EXPECT_EQ (surface().getCurrentPercent(), 200);
+    EXPECT_EQ (editorSize(), juce::Point<int> (1792, 1056));
+    EXPECT_EQ (surface().getSavedPercent(), 200);
+    EXPECT_EQ (storedPercentText (productName), "200");
 }
