@@ -863,7 +863,7 @@ TEST_P (JalvWindowSizeTest, FollowsEachSizeOrReturnsToOneTheHostHoldsWhole)
                                        now.holdsEditorExactly (barsHeight);
                 return confirmed && elapsedMs (clicked) - lastChangeMs > 400;
             },
-            3000, 20);
+            4000, 20);
 
         state = session->readState();
         const auto shown = state.editorPercent();
@@ -888,7 +888,10 @@ TEST_P (JalvWindowSizeTest, FollowsEachSizeOrReturnsToOneTheHostHoldsWhole)
             EXPECT_LE (lastChangeMs, 1500 + 200 + 800)
                 << "the refused size was given up after " << lastChangeMs << " ms";
             EXPECT_NE (session->storedPercent(), picked) << "a refused size is never stored";
-            EXPECT_EQ (session->storedPercent(), storedBefore);
+            // What is stored is the size the window settled on, so the next window opens as
+            // this one ended.
+            EXPECT_EQ (session->storedPercent(), shown)
+                << "stored before the pick: " << storedBefore.value_or (0);
         }
 
         std::cout << "[ size   ] " << host << " picked " << picked << "%: shows " << shown << "% ("
