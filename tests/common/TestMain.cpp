@@ -17,9 +17,17 @@ static std::string useFreshHomeFolder()
     return pattern;
 }
 
+// Nor does a test program see the machine's audio set-up: its ALSA configuration comes with the
+// tests and names no device (common/alsa.conf).
+static void useTestAudioConfiguration()
+{
+    ::setenv ("ALSA_CONFIG_PATH", ZORVATH_TEST_ALSA_CONFIG, 1);
+}
+
 int main (int argc, char** argv)
 {
     const auto home = useFreshHomeFolder();
+    useTestAudioConfiguration();
     ::testing::InitGoogleTest (&argc, argv);
     juce::ScopedJuceInitialiser_GUI juceInitialiser;
     const int result = RUN_ALL_TESTS();
