@@ -100,6 +100,42 @@ bool namesACharacter (juce::uint64 value)
     return value != 0 && value <= lastCodePoint && (value < 0xD800 || value > 0xDFFF);
 }
 
+struct CharacterReference
+{
+    std::size_t start, end; // "&#" up to just past its ';' (past its digits when not closed)
+    juce::uint64 value;     // held at lastCodePoint + 1 once past it
+    bool closed;            // digits closed by ';'
+};
+
+// The reference that starts with "&#" at pos: its digits, decimal or hexadecimal, as far as they go.
+CharacterReference readReferenceAt (const char* text, std::size_t length, std::size_t pos)
+{
+    auto digit = pos + 2;
+    const auto hex = digit < length && (text[digit] == 'x' || text[digit] == 'X');
+    if (hex)
+        ++digit;
+
+    juce::uint64 value = 0;
+    auto end = digit;
+    for (; end < length; ++end)
+    {
+        const auto c = static_cast<unsigned char> (text[end]);
+        if (hex ? std::isxdigit (c) == 0 : std::isdigit (c) == 0)
+            break;
+        value = juce::jmin (lastCodePoint + 1,
+                            value * (hex ? 16u : 10u) +
+                                static_cast<juce::uint64> (juce::CharacterFunctions::getHexDigitValue (c)));
+    }
+
+    const auto closed = end > digit && end < length && text[end] == ';';
+    return {pos, closed ? end + 1 : end, value, closed};
+}
+
+bool startsReference (const char* text, std::size_t pos)
+{
+    return text[pos] == '&' && text[pos + 1] == '#';
+}
+
 // A numeric character reference that is not digits closed by ';', or that names no character.
 // JUCE's parser steps over whatever ends a hexadecimal one, the end of the text included, and
 // reads on past it; it takes any character as a decimal digit until ';'; and it keeps whatever
@@ -110,26 +146,11 @@ bool holdsMalformedCharacterReference (const char* text, std::size_t length)
 {
     for (std::size_t pos = 0; pos + 1 < length; ++pos)
     {
-        if (text[pos] != '&' || text[pos + 1] != '#')
+        if (!startsReference (text, pos))
             continue;
 
-        auto digit = pos + 2;
-        const auto hex = digit < length && (text[digit] == 'x' || text[digit] == 'X');
-        if (hex)
-            ++digit;
-
-        juce::uint64 value = 0;
-        auto end = digit;
-        for (; end < length && value <= lastCodePoint; ++end)
-        {
-            const auto c = static_cast<unsigned char> (text[end]);
-            if (hex ? std::isxdigit (c) == 0 : std::isdigit (c) == 0)
-                break;
-            value = value * (hex ? 16u : 10u) + static_cast<juce::uint64> (juce::CharacterFunctions::getHexDigitValue (c));
-        }
-
-        const auto closed = end > digit && end < length && text[end] == ';';
-        if (!closed || !namesACharacter (value))
+        const auto reference = readReferenceAt (text, length, pos);
+        if (!reference.closed || !namesACharacter (reference.value))
             return true;
     }
     return false;
@@ -156,41 +177,17 @@ bool decodeAsParserSeesIt (const juce::String& text, juce::String& decoded)
     return true;
 }
 
-struct CharacterReference
-{
-    std::size_t start, end; // "&#" up to just past its ';'
-    juce::uint64 value;     // held at lastCodePoint + 1 once past it
-};
-
 // The numeric character references of text that are digits closed by ';'.
 std::vector<CharacterReference> closedReferences (const char* text, std::size_t length)
 {
     std::vector<CharacterReference> found;
     for (std::size_t pos = 0; pos + 1 < length; ++pos)
     {
-        if (text[pos] != '&' || text[pos + 1] != '#')
+        if (!startsReference (text, pos))
             continue;
 
-        auto digit = pos + 2;
-        const auto hex = digit < length && (text[digit] == 'x' || text[digit] == 'X');
-        if (hex)
-            ++digit;
-
-        juce::uint64 value = 0;
-        auto end = digit;
-        for (; end < length; ++end)
-        {
-            const auto c = static_cast<unsigned char> (text[end]);
-            if (hex ? std::isxdigit (c) == 0 : std::isdigit (c) == 0)
-                break;
-            value =
-                juce::jmin (lastCodePoint + 1,
-                            value * (hex ? 16u : 10u) +
-                                static_cast<juce::uint64> (juce::CharacterFunctions::getHexDigitValue (c)));
-        }
-
-        if (end > digit && end < length && text[end] == ';')
-            found.push_back ({pos, end + 1, value});
+        if (const auto reference = readReferenceAt (text, length, pos); reference.closed)
+            found.push_back (reference);
     }
     return found;
 }
@@ -251,7 +248,8 @@ namespace BinaryXml
 bool isSafeToParse (const char* text, std::size_t length)
 {
     return !holdsMarkupDeclaration (text, length) && !holdsProcessingInstructionAfterRoot (text, length) &&
-           !holdsMalformedCharacterReference (text, length) && countOf ('<', text, length) <= maxMarkupCount &&
+           !holdsMalformedCharacterReference (text, length) &&
+           countOf ('<', text, length) <= maxMarkupCount &&
            nestingDepth (text, length, maxNestingDepth) <= maxNestingDepth;
 }
 
