@@ -3,13 +3,19 @@
 # sources reads them once, into a precompiled header of its own (its own flags, so a sanitizer,
 # Clang or -march=native build makes its own).
 #
-#   zorvath_precompile_juce_headers(<target> [<extra header>...])
+#   zorvath_precompile_juce_headers(<target> [REUSE_FROM <other target>] [<extra header>...])
+#
+# REUSE_FROM takes the other target's precompiled header instead of making one: the test programs
+# all share the one of their common main, as each header takes up to half a minute to make. The
+# other target must compile with the same flags; definitions of its own that the headers never
+# read (a screenshot folder, say) do not matter.
 #
 # Sources that set JUCE options before they include JUCE (for example
 # JUCE_GUI_BASICS_INCLUDE_XHEADERS) compile without it, as does a target of one or two sources.
 option(ZORVATH_PRECOMPILED_HEADERS "Compile JUCE's headers once per target" ON)
 
 function(zorvath_precompile_juce_headers target)
+    cmake_parse_arguments(ARG "" "REUSE_FROM" "" ${ARGN})
     if(NOT ZORVATH_PRECOMPILED_HEADERS)
         return()
     endif()
@@ -34,5 +40,10 @@ function(zorvath_precompile_juce_headers target)
     if(count LESS 3)
         return()
     endif()
-    target_precompile_headers(${target} PRIVATE <juce_audio_processors/juce_audio_processors.h> ${ARGN})
+    if(ARG_REUSE_FROM)
+        target_precompile_headers(${target} REUSE_FROM ${ARG_REUSE_FROM})
+    else()
+        target_precompile_headers(${target} PRIVATE
+            <juce_audio_processors/juce_audio_processors.h> ${ARG_UNPARSED_ARGUMENTS})
+    endif()
 endfunction()
