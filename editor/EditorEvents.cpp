@@ -4,6 +4,7 @@
 #include "editor/ShortcutPreference.h"
 #include "editor/ZorvathAudioProcessorEditor.h"
 #include "editor/presets/PresetListDetail.h"
+#include "ui/toolkit/DelayedCall.h"
 #include "ui/toolkit/Palette.h"
 
 namespace
@@ -384,17 +385,17 @@ void ZorvathAudioProcessorEditor::componentVisibilityChanged (juce::Component& c
         return;
 
     juce::Component::SafePointer<ZorvathAudioProcessorEditor> editor (this);
-    juce::Timer::callAfterDelay (menuHoverCheckDelayMs,
-                                 [editor]
-                                 {
-                                     if (editor == nullptr)
-                                         return;
-                                     editor->clearMenuHoverLocks();
-                                     auto* box = dynamic_cast<juce::CallOutBox*> (
-                                         editor->stateMenuCallout.getComponent());
-                                     if (box != nullptr && !box->isShowing())
-                                         editor->stateMenuCallout = nullptr;
-                                 });
+    Tovrin::ui::callAfterDelay (menuHoverCheckDelayMs,
+                                [editor]
+                                {
+                                    if (editor == nullptr)
+                                        return;
+                                    editor->clearMenuHoverLocks();
+                                    auto* box = dynamic_cast<juce::CallOutBox*> (
+                                        editor->stateMenuCallout.getComponent());
+                                    if (box != nullptr && !box->isShowing())
+                                        editor->stateMenuCallout = nullptr;
+                                });
 }
 
 void ZorvathAudioProcessorEditor::componentBeingDeleted (juce::Component& component)

@@ -1,5 +1,6 @@
 #include "editor/ZorvathAudioProcessorEditor.h"
 
+#include "ui/toolkit/DelayedCall.h"
 #include "ui/toolkit/KeyboardFocus.h"
 
 namespace
@@ -80,12 +81,12 @@ void ZorvathAudioProcessorEditor::toggleInfoPanel()
     {
         panelAnimator.fadeOut (&infoPanel, panelFadeMs);
         juce::Component::SafePointer<ZorvathAudioProcessorEditor> editor (this);
-        juce::Timer::callAfterDelay (clickAwayHideDelayMs,
-                                     [editor]
-                                     {
-                                         if (editor != nullptr && !editor->infoPanel.isVisible())
-                                             editor->clickAwayOverlay.setVisible (false);
-                                     });
+        Tovrin::ui::callAfterDelay (clickAwayHideDelayMs,
+                                    [editor]
+                                    {
+                                        if (editor != nullptr && !editor->infoPanel.isVisible())
+                                            editor->clickAwayOverlay.setVisible (false);
+                                    });
     }
     else
     {
@@ -207,14 +208,14 @@ void ZorvathAudioProcessorEditor::dismissStateContextMenu()
 
         animator.fadeOut (box, stateMenuDismissDelayMs);
         juce::Component::SafePointer<juce::CallOutBox> weakBox (box);
-        juce::Timer::callAfterDelay (stateMenuDismissDelayMs,
-                                     [weakBox]
-                                     {
-                                         if (weakBox == nullptr)
-                                             return;
-                                         weakBox->setLookAndFeel (nullptr);
-                                         weakBox->dismiss();
-                                     });
+        Tovrin::ui::callAfterDelay (stateMenuDismissDelayMs,
+                                    [weakBox]
+                                    {
+                                        if (weakBox == nullptr)
+                                            return;
+                                        weakBox->setLookAndFeel (nullptr);
+                                        weakBox->dismiss();
+                                    });
     }
     stateMenuCallout = nullptr;
 }

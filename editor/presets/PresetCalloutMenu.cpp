@@ -3,6 +3,7 @@
 #include "editor/presets/PresetMenuDetail.h"
 #include "ui/dialogs/ModalCallOutBox.h"
 #include "ui/dialogs/PresetCalloutContent.h"
+#include "ui/toolkit/DelayedCall.h"
 
 namespace
 {
@@ -112,12 +113,12 @@ void ZorvathAudioProcessorEditor::showPresetCalloutMenu()
     list.anchorWidth = anchorWidth;
 
     juce::Component::SafePointer<juce::CallOutBox> weakBox (&box);
-    juce::Timer::callAfterDelay (1,
-                                 [weakBox, anchorX, anchorY]
-                                 {
-                                     if (weakBox != nullptr)
-                                         weakBox->setTopLeftPosition (anchorX, anchorY);
-                                 });
+    Tovrin::ui::callAfterDelay (1,
+                                [weakBox, anchorX, anchorY]
+                                {
+                                    if (weakBox != nullptr)
+                                        weakBox->setTopLeftPosition (anchorX, anchorY);
+                                });
 
     if (box.getAlpha() != 0.0f)
         box.setAlpha (0.0f);

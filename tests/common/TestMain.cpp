@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
+#include "ui/toolkit/DelayedCall.h"
+
 #include <cstdlib>
 #include <string>
 
@@ -24,6 +26,18 @@ static void useTestAudioConfiguration()
     ::setenv ("ALSA_CONFIG_PATH", ZORVATH_TEST_ALSA_CONFIG, 1);
 }
 
+// The window's one-shot delayed calls (at most 250 ms) own their timers until they run: let any
+// that a test's last step started run, so that none is left behind as a leak at exit, and deliver
+// the messages still posted. Most programs start none, and go on at once.
+static void deliverPendingCalls()
+{
+    constexpr juce::uint32 longestOneShotDelayMs = 250, slackMs = 150, stepMs = 5;
+    const auto deadline = juce::Time::getMillisecondCounter() + longestOneShotDelayMs + slackMs;
+    do
+        juce::MessageManager::getInstance()->runDispatchLoopUntil ((int) stepMs);
+    while (Tovrin::ui::pendingDelayedCalls() > 0 && juce::Time::getMillisecondCounter() < deadline);
+}
+
 int main (int argc, char** argv)
 {
     const auto home = useFreshHomeFolder();
@@ -31,10 +45,7 @@ int main (int argc, char** argv)
     ::testing::InitGoogleTest (&argc, argv);
     juce::ScopedJuceInitialiser_GUI juceInitialiser;
     const int result = RUN_ALL_TESTS();
-    // The window's one-shot delayed calls (at most 250 ms) own their timers until they fire; let
-    // any that a test's last step started run out, so none is left behind as a leak at exit.
-    constexpr int longestOneShotDelayMs = 250;
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (longestOneShotDelayMs + 150);
+    deliverPendingCalls();
     juce::DeletedAtShutdown::deleteAll();
     if (! home.empty())
         juce::File (home).deleteRecursively();

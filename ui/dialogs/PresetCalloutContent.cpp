@@ -1,6 +1,7 @@
 #include "ui/dialogs/PresetCalloutContent.h"
 
 #include "state/FactoryPresetInstaller.h"
+#include "ui/toolkit/DelayedCall.h"
 #include "ui/toolkit/EmbeddedTypefaces.h"
 #include "ui/toolkit/PanelPainter.h"
 
@@ -162,12 +163,12 @@ void PresetCalloutContent::applyHeightToMatchRows()
         // The box re-centres itself on its target when its content changes size.
         juce::Component::SafePointer<juce::CallOutBox> weakBox (box);
         const auto x = anchorX, y = anchorY;
-        juce::Timer::callAfterDelay (1,
-                                     [weakBox, x, y]
-                                     {
-                                         if (weakBox != nullptr && x >= 0 && y >= 0)
-                                             weakBox->setTopLeftPosition (x, y);
-                                     });
+        Tovrin::ui::callAfterDelay (1,
+                                    [weakBox, x, y]
+                                    {
+                                        if (weakBox != nullptr && x >= 0 && y >= 0)
+                                            weakBox->setTopLeftPosition (x, y);
+                                    });
     }
     else
     {
