@@ -3,7 +3,7 @@
 # sources reads them once, into a precompiled header of its own (its own flags, so a sanitizer,
 # Clang or -march=native build makes its own).
 #
-#   zorvath_precompile_juce_headers(<target> [REUSE_FROM <other target>] [<extra header>...])
+#   zorvath_precompile_juce_headers(<target> [REUSE_FROM <other target>])
 #
 # REUSE_FROM takes the other target's precompiled header instead of making one: the test programs
 # all share the one of their common main, as each header takes up to half a minute to make. The
@@ -13,6 +13,8 @@
 # Sources that set JUCE options before they include JUCE (for example
 # JUCE_GUI_BASICS_INCLUDE_XHEADERS) compile without it, as does a target of one or two sources.
 option(ZORVATH_PRECOMPILED_HEADERS "Compile JUCE's headers once per target" ON)
+# The one header that brings in every JUCE module the product's sources use.
+set(ZORVATH_PRECOMPILED_JUCE_HEADER <juce_audio_processors/juce_audio_processors.h>)
 
 function(zorvath_precompile_juce_headers target)
     cmake_parse_arguments(ARG "" "REUSE_FROM" "" ${ARGN})
@@ -43,7 +45,6 @@ function(zorvath_precompile_juce_headers target)
     if(ARG_REUSE_FROM)
         target_precompile_headers(${target} REUSE_FROM ${ARG_REUSE_FROM})
     else()
-        target_precompile_headers(${target} PRIVATE
-            <juce_audio_processors/juce_audio_processors.h> ${ARG_UNPARSED_ARGUMENTS})
+        target_precompile_headers(${target} PRIVATE ${ZORVATH_PRECOMPILED_JUCE_HEADER})
     endif()
 endfunction()
