@@ -3,6 +3,8 @@
 
 #include "editor/ShortcutPreference.h"
 #include "editor/ZavezuvEditor.h"
+#include "ui/dialogs/EmbeddedDialogHost.h"
+#include "ui/dialogs/PresetNameContent.h"
 #include "ui/toolkit/ControlTestSupport.h"
 
 #include <functional>
@@ -207,5 +209,92 @@ TEST_F (KeyboardFocus, AValueFieldTakesTheFocusWithShortcutsOff)
         },
         20000));
     EXPECT_FALSE (w.editor->getWantsKeyboardFocus());
+}
+// A host and its window manager take the system's focus from the plug-in window on every click,
+// and JUCE's window takes it back; JUCE then hands the component focus to whatever held it when
+// the window lost the system's focus, without telling the field that has it since. What the
+// user types still reaches the field clicked into, or opened by a double-click, and Return
+// works there as in the Standalone.
+TEST_F (KeyboardFocus, TypingReachesAFieldThroughTheHostsFocusRoundTrip)
+{
+    struct TypingCase
+    {
+        const char* name;
+        Wrapper wrapper;
+        bool shortcutsOn;
+    };
+    const TypingCase cases[] = {
+        {"VST3", juce::AudioProcessor::wrapperType_VST3, true},
+        {"LV2", juce::AudioProcessor::wrapperType_LV2, true},
+        {"LV2, shortcuts off", juce::AudioProcessor::wrapperType_LV2, false},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        FocusWindow w (c.wrapper, c.shortcutsOn);
+        ASSERT_TRUE (EditorFixture::pumpUntil ([&] { return w.editor->isShowing(); }, 20000));
+        EditorFixture::pump (300);
+        auto* peer = w.host->getPeer();
+        ASSERT_NE (peer, nullptr);
+        if (c.shortcutsOn)
+        {
+            ASSERT_TRUE (w.clickTakesFocus (emptyBackground));
+        }
+
+        // What the windowing system delivers around one click in a host.
+        const auto aroundOneClick = [peer] (const std::function<void()>& click)
+        {
+            peer->handleFocusLoss();
+            click();
+            peer->handleFocusGain();
+        };
+        const auto type = [peer] (const juce::String& text)
+        {
+            for (auto character : text)
+                peer->handleKeyPress (juce::KeyPress (character, {}, character));
+        };
+        const auto pressReturn = [peer]
+        { peer->handleKeyPress (juce::KeyPress (juce::KeyPress::returnKey)); };
+
+        // The preset name, typed after a click on the field of the save dialog that a click on the
+        // preset list opened.
+        aroundOneClick ([&] { w.editor->doSavePreset(); });
+        ZixDialog::PresetNameContent* dialog = nullptr;
+        for (auto* child : w.editor->getChildren())
+            if (auto* host = dynamic_cast<ZixDialog::EmbeddedDialogHost*> (child))
+                dialog = dynamic_cast<ZixDialog::PresetNameContent*> (host->modalContent);
+        ASSERT_NE (dialog, nullptr);
+        auto& nameField = dialog->inputEditor;
+        aroundOneClick ([&] { wrapper_test::clickOn (*w.host, nameField); });
+        EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return nameField.hasKeyboardFocus (false); }, 2000));
+        peer->handleKeyPress (juce::KeyPress ('a', juce::ModifierKeys::commandModifier, 'a'));
+        const auto name = "typed in " + juce::String (c.name).toLowerCase();
+        type (name);
+        EXPECT_EQ (nameField.getText(), name);
+        pressReturn();
+        const auto saved = w.processor->presetStore->getPresetsRoot().getChildFile ("User/" + name + ".zix");
+        EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return saved.existsAsFile(); }, 5000));
+
+        // A knob's value, typed into the field its double-click opens.
+        EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return w.editor->modalHostCount == 0; }, 5000));
+        auto& knob = w.editor->lowResoKnob;
+        const auto typedValue = knob.getValueFromText ("7");
+        ASSERT_NE (knob.getValue(), typedValue);
+        const auto knobCentre = knob.getLocalBounds().getCentre().toFloat();
+        aroundOneClick ([&] { ControlTestSupport::doubleClick (knob, knobCentre); });
+        auto* valueLabel = knob.getInlineEditor();
+        ASSERT_NE (valueLabel, nullptr);
+        EXPECT_TRUE (EditorFixture::pumpUntil (
+            [valueLabel]
+            {
+                auto* field = valueLabel->getCurrentTextEditor();
+                return field != nullptr && field->hasKeyboardFocus (false);
+            },
+            2000));
+        type ("7");
+        pressReturn();
+        EXPECT_NEAR (knob.getValue(), typedValue, 1.0e-6);
+    }
 }
 } // namespace

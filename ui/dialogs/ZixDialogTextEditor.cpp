@@ -2,13 +2,13 @@
 
 namespace ZixDialog
 {
-ZixDialogTextEditor::ZixDialogTextEditor() : juce::TextEditor (juce::String()) {}
+ZixDialogTextEditor::ZixDialogTextEditor() = default;
 
 void ZixDialogTextEditor::returnPressed()
 {
     if (onReturnKey)
         onReturnKey();
     else
-        juce::TextEditor::returnPressed();
+        Tovrin::ui::FocusKeepingTextEditor::returnPressed();
 }
 } // namespace ZixDialog

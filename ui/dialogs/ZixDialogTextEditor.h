@@ -1,13 +1,13 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "ui/toolkit/FocusKeepingTextEditor.h"
 
 #include <functional>
 
 namespace ZixDialog
 {
 // A dialog's text field: Return can be routed to the dialog instead of JUCE's listeners.
-class ZixDialogTextEditor : public juce::TextEditor
+class ZixDialogTextEditor : public Tovrin::ui::FocusKeepingTextEditor
 {
 public:
     ZixDialogTextEditor();

@@ -377,7 +377,7 @@ void InteractiveSlider::InlineEditLabel::InlineConfirmTextEditor::returnPressed(
 {
     if (onConfirm == nullptr)
     {
-        juce::TextEditor::returnPressed();
+        Tovrin::ui::FocusKeepingTextEditor::returnPressed();
         return;
     }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/toolkit/DeferredInlineEditors.h"
+#include "ui/toolkit/FocusKeepingTextEditor.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -53,7 +54,7 @@ public:
     class InlineEditLabel final : public juce::Label
     {
     public:
-        class InlineConfirmTextEditor final : public juce::TextEditor
+        class InlineConfirmTextEditor final : public Tovrin::ui::FocusKeepingTextEditor
         {
         public:
             void returnPressed() override;
