@@ -341,7 +341,8 @@ bool nameIsTaken (const char* path)
 
 MoveOutcome moveWithoutReplacing (const juce::File& source, const juce::File& target)
 {
-    return moveWithoutReplacing (source.getFullPathName().toStdString(), target.getFullPathName().toStdString());
+    return moveWithoutReplacing (source.getFullPathName().toStdString(),
+                                 target.getFullPathName().toStdString());
 }
 
 MoveOutcome moveWithoutReplacing (const std::string& source, const std::string& target)

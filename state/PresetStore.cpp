@@ -282,7 +282,8 @@ PresetSaveResult saveThroughStandIn (PresetStore& store, std::string target, Pre
         !folder.isDirectory())
         return failure (PresetSaveResult::temporaryOpenFailed, "Failed to open temporary preset file.");
 
-    const juce::TemporaryFile standIn (folder.getChildFile ("preset.zix"), juce::TemporaryFile::useHiddenFile);
+    const juce::TemporaryFile standIn (folder.getChildFile ("preset.zix"),
+                                       juce::TemporaryFile::useHiddenFile);
     const auto written = savePresetToFile (store, standIn.getFile(), PresetSaveMode::keepExisting);
     if (written.code == PresetSaveResult::targetExists)
         return failure (PresetSaveResult::temporaryOpenFailed, "Failed to open temporary preset file.");
@@ -292,11 +293,12 @@ PresetSaveResult saveThroughStandIn (PresetStore& store, std::string target, Pre
     const auto from = standIn.getFile().getFullPathName().toStdString();
     const auto moved = mode == PresetSaveMode::keepExisting ? PresetPaths::moveWithoutReplacing (from, target)
                        : PresetPaths::replaceAtomically (from, target) ? PresetPaths::MoveOutcome::moved
-                                                                        : PresetPaths::MoveOutcome::failed;
+                                                                       : PresetPaths::MoveOutcome::failed;
     if (moved == PresetPaths::MoveOutcome::targetExists)
         return targetExistsResult();
     if (moved == PresetPaths::MoveOutcome::failed)
-        return failure (PresetSaveResult::replaceFailed, "Failed to replace preset target with temporary file.");
+        return failure (PresetSaveResult::replaceFailed,
+                        "Failed to replace preset target with temporary file.");
 
     std::error_code error;
     if (!PresetPaths::isRegularFile (target) || std::filesystem::file_size (target, error) == 0 || error)

@@ -23,7 +23,8 @@ std::string listedPathOfKey (const ZorvathAudioProcessorEditor& editor, const ju
         return listed;
     if (editor.presetStore == nullptr)
         return {};
-    const auto named = PresetNames::resolveFolderPresetFile (*editor.presetStore, key).getFullPathName().toStdString();
+    const auto named =
+        PresetNames::resolveFolderPresetFile (*editor.presetStore, key).getFullPathName().toStdString();
     return PresetList::keyOfListedPath (editor.presetList, named).isNotEmpty() ? named : std::string();
 }
 
@@ -36,9 +37,10 @@ bool deleteListedUserPreset (ZorvathAudioProcessorEditor& editor, const juce::St
     if (!key.startsWithIgnoreCase (juce::String (PresetStore::userFolderName) + "/") || path.empty())
         return false;
 
+    const auto& root = editor.presetStore->getPresetsRoot();
     const auto userFolder =
-        editor.presetStore->getPresetsRoot().getChildFile (PresetStore::userFolderName).getFullPathName() + "/";
-    if (path.rfind (userFolder.toStdString(), 0) != 0)
+        root.getChildFile (PresetStore::userFolderName).getFullPathName().toStdString() + "/";
+    if (path.rfind (userFolder, 0) != 0)
         return false;
 
     editor.rescanPresetList();

@@ -123,8 +123,8 @@ std::string listedPath (const std::vector<PresetEntry>& list, const juce::String
 
 juce::String keyOfListedPath (const std::vector<PresetEntry>& list, const std::string& path)
 {
-    const auto found = std::find_if (list.begin(), list.end(),
-                                     [&path] (const PresetEntry& e) { return !path.empty() && e.path == path; });
+    const auto found = std::find_if (
+        list.begin(), list.end(), [&path] (const PresetEntry& e) { return !path.empty() && e.path == path; });
     return found == list.end() ? juce::String() : found->key;
 }
 

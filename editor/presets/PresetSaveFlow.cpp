@@ -54,7 +54,8 @@ SaveTarget targetForName (const ZorvathAudioProcessorEditor& editor, const juce:
 bool existsAsFile (const std::string& path)
 {
     std::error_code error;
-    return !path.empty() && std::filesystem::exists (path, error) && !std::filesystem::is_directory (path, error);
+    return !path.empty() && std::filesystem::exists (path, error) &&
+           !std::filesystem::is_directory (path, error);
 }
 
 // The overwrite question; only OVERWRITE replaces the file, or the file a link of that name leads to.
@@ -98,8 +99,7 @@ PresetSaveResult verifiedSave (PresetStore& store, const std::string& path, Pres
 {
     auto result = savePresetToPath (store, path, mode);
     std::error_code error;
-    if (result.wasSaved() &&
-        (!existsAsFile (path) || std::filesystem::file_size (path, error) == 0 || error))
+    if (result.wasSaved() && (!existsAsFile (path) || std::filesystem::file_size (path, error) == 0 || error))
         result = {PresetSaveResult::replaceFailed, PresetFlowTexts::couldNotSave};
     return result;
 }
