@@ -17,10 +17,11 @@ void showNotice (ZorvathAudioProcessorEditor& editor, const PresetFlowTexts::Not
     ZixDialog::Factory::showConfirm (&editor, notice.title, notice.message, "OK", "", nullptr);
 }
 
-// The name the dialog proposes: the active preset's own, unless that is the default one.
-juce::String proposedPresetName (const juce::String& activeKey)
+// The name the dialog proposes: the active preset's own, unless that is the default one. A listed
+// key is taken as listed: a hand-made name may end in a blank, and without it would be another's.
+juce::String proposedPresetName (const std::vector<PresetEntry>& list, const juce::String& activeKey)
 {
-    const auto key = activeKey.trim();
+    const auto key = PresetList::asListedOrTrimmed (list, activeKey);
     if (key.isEmpty() || key.equalsIgnoreCase (StateSlot::defaultPresetKey))
         return PresetFlowTexts::initialPresetName;
 
@@ -35,11 +36,25 @@ struct SaveTarget
     std::string path; // empty when the name cannot be used
 };
 
+// The file the list shows directly in User under this name, while it is there; empty otherwise.
+std::string listedUserPreset (const ZorvathAudioProcessorEditor& editor, const juce::String& name)
+{
+    if (name.isEmpty() || name.containsChar ('/'))
+        return {};
+    auto listed =
+        PresetList::listedPath (editor.presetList, juce::String (PresetStore::userFolderName) + "/" + name);
+    return PresetPaths::isRegularFile (listed) ? listed : std::string();
+}
+
 // The file the list shows under the name's key, while it is there: a key names one file, and a
 // file listed under a key that its name does not spell (CESU-8, B%E4ss for a Latin-1 name) is
 // replaced through that key, never through another file's. Otherwise the file the name gives.
 SaveTarget targetForName (const ZorvathAudioProcessorEditor& editor, const juce::String& name)
 {
+    // A listed name as it stands: cleaning it could make it another file's.
+    if (auto listed = listedUserPreset (editor, name); !listed.empty())
+        return {juce::String (PresetStore::userFolderName) + "/" + name, std::move (listed)};
+
     const auto named = PresetNames::userPresetTarget (*editor.presetStore, name);
     if (named.file == juce::File())
         return {};
@@ -78,7 +93,11 @@ void askBeforeReplacing (ZorvathAudioProcessorEditor& editor, const juce::String
 // After the name dialog: refuse an unusable name, ask before replacing a user preset, save.
 void saveUnderTypedName (ZorvathAudioProcessorEditor& editor, const juce::String& typedName)
 {
-    const auto name = PresetNames::sanitisePresetName (typedName);
+    // The name of a listed user preset, typed or proposed as it is, names that preset even where a
+    // new name could not be spelled so (a hand-made file may end in a blank).
+    const auto name = listedUserPreset (editor, typedName).empty()
+                          ? PresetNames::sanitisePresetName (typedName)
+                          : typedName;
     if (name.isEmpty())
     {
         showNotice (editor, PresetFlowTexts::invalidName);
@@ -114,7 +133,7 @@ void ZorvathAudioProcessorEditor::doSavePreset()
 
     EditorPointer safeEditor (this);
     ZixDialog::Factory::showPresetName (this, PresetFlowTexts::savePrompt, PresetFlowTexts::savePromptMessage,
-                                        proposedPresetName (slotPresetKey[(size_t)activeSlot()]),
+                                        proposedPresetName (presetList, slotPresetKey[(size_t)activeSlot()]),
                                         [safeEditor] (int code, juce::String& text)
                                         {
                                             if (safeEditor == nullptr || safeEditor->beingDestroyed.load())

@@ -242,6 +242,12 @@ struct NamePair
     friend std::ostream& operator<< (std::ostream& out, const NamePair& pair) { return out << pair.what; }
 };
 
+// Loading trims the blanks off a key it is given, and a new name may not end in one; a hand-made
+// file's may.
+const NamePair blankPairs[] = {
+    {"TrailingBlank", "Pad", "Pad ", "User/Pad", "User/Pad "},
+};
+
 const NamePair namePairs[] = {
     {"Utf8AndCesu8", emojiPad, cesuPad, "User/\xF0\x9F\x98\x80 Pad", "User/%ED%A0%BD%ED%B8%80 Pad"},
     {"TwoLoneSurrogates", "\xED\xA0\x80", "\xED\xA0\x81", "User/%ED%A0%80", "User/%ED%A0%81"},
@@ -346,7 +352,8 @@ TEST_P (PresetPair, EachRowOfTheListLoadsItsOwnFile)
         clickRow (*content, row);
         EXPECT_EQ (activeKey(), member.key);
         EXPECT_NEAR (inputGainDb(), member.inputGainDb, 1.0e-3) << member.key;
-        EXPECT_EQ (editor->presetDisplayButton.getButtonText(), " " + leafOf (member.key) + " ");
+        // The display trims every key, as it always has.
+        EXPECT_EQ (editor->presetDisplayButton.getButtonText(), " " + leafOf (member.key).trim() + " ");
         EXPECT_TRUE (pumpUntil ([this] { return editor->presetCallout == nullptr; }));
     }
 }
@@ -463,7 +470,7 @@ TEST_P (PresetPair, AHostStateNamingEitherFileReopensWithThatFile)
 
         slot == 0 ? reopened.switchToStateA() : reopened.switchToStateB();
         window.updatePresetDisplay();
-        EXPECT_EQ (window.presetDisplayButton.getButtonText(), " " + leafOf (member.key) + " ");
+        EXPECT_EQ (window.presetDisplayButton.getButtonText(), " " + leafOf (member.key).trim() + " ");
         int current = 0;
         for (const auto& row : PresetMenu::buildPresetMenuRows (window.presetList, member.key))
             current += row.isCurrent ? 1 : 0;
@@ -478,6 +485,13 @@ TEST_P (PresetPair, AHostStateNamingEitherFileReopensWithThatFile)
     pump (20);
 }
 
-INSTANTIATE_TEST_SUITE_P (NamesJuceReadsAlike, PresetPair, ::testing::ValuesIn (namePairs),
-                          [] (const ::testing::TestParamInfo<NamePair>& pair)
-                          { return std::string (pair.param.what); });
+namespace
+{
+std::string pairName (const ::testing::TestParamInfo<NamePair>& pair)
+{
+    return pair.param.what;
+}
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P (NamesJuceReadsAlike, PresetPair, ::testing::ValuesIn (namePairs), pairName);
+INSTANTIATE_TEST_SUITE_P (NamesAlikeButForABlank, PresetPair, ::testing::ValuesIn (blankPairs), pairName);
