@@ -265,6 +265,14 @@ PresetSaveResult savePresetToFile (PresetStore& store, const juce::File& named, 
 
 namespace
 {
+PresetPaths::MoveOutcome moveOver (const std::string& from, const std::string& target, PresetSaveMode mode)
+{
+    if (mode == PresetSaveMode::keepExisting)
+        return PresetPaths::moveWithoutReplacing (from, target);
+    return PresetPaths::replaceAtomically (from, target) ? PresetPaths::MoveOutcome::moved
+                                                         : PresetPaths::MoveOutcome::failed;
+}
+
 // A file that JUCE's strings cannot name (a Latin-1 name reads as another one): the whole preset
 // goes to a hidden name beside it by the usual save, then takes the file's place by its bytes.
 PresetSaveResult saveThroughStandIn (PresetStore& store, std::string target, PresetSaveMode mode)
@@ -290,10 +298,7 @@ PresetSaveResult saveThroughStandIn (PresetStore& store, std::string target, Pre
     if (!written.wasSaved())
         return written;
 
-    const auto from = standIn.getFile().getFullPathName().toStdString();
-    const auto moved = mode == PresetSaveMode::keepExisting ? PresetPaths::moveWithoutReplacing (from, target)
-                       : PresetPaths::replaceAtomically (from, target) ? PresetPaths::MoveOutcome::moved
-                                                                       : PresetPaths::MoveOutcome::failed;
+    const auto moved = moveOver (standIn.getFile().getFullPathName().toStdString(), target, mode);
     if (moved == PresetPaths::MoveOutcome::targetExists)
         return targetExistsResult();
     if (moved == PresetPaths::MoveOutcome::failed)

@@ -3,6 +3,7 @@
 #include "state/PresetStore.h"
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <set>
 
