@@ -86,7 +86,7 @@ TEST (PresetKeys, EscapesEveryByteOutsideWellFormedUtf8)
     }
 }
 
-// Each folder is a set of files; the keys must be the same whatever order the folder lists them in.
+// Each folder is a set of files; the keys must be the same in whatever order it lists them.
 TEST (PresetKeys, FilesSharingAKeyEachGetOneOfTheirOwnWhateverTheOrder)
 {
     const struct
@@ -136,14 +136,18 @@ TEST (PresetKeys, FilesSharingAKeyEachGetOneOfTheirOwnWhateverTheOrder)
         for (const auto& [path, key] : folder.files)
             files.push_back (scanned (path));
 
-        auto reordered = files;
-        std::reverse (reordered.begin(), reordered.end());
-        std::rotate (reordered.begin(), reordered.begin() + 1, reordered.end());
         const auto keys = keysByPath (files);
-        EXPECT_EQ (keysByPath (reordered), keys) << folder.what;
-
         for (const auto& [path, key] : folder.files)
             EXPECT_EQ (keys.at (path), key) << folder.what << ": " << PresetKeys::escapeMalformedBytes (path);
+
+        // Every order in which a folder could list them.
+        auto byPath = [] (const PresetKeys::ScannedFile& a, const PresetKeys::ScannedFile& b)
+        { return a.relativePath < b.relativePath; };
+        std::sort (files.begin(), files.end(), byPath);
+        do
+        {
+            EXPECT_EQ (keysByPath (files), keys) << folder.what;
+        } while (std::next_permutation (files.begin(), files.end(), byPath));
     }
 }
 
@@ -231,7 +235,7 @@ TEST_F (ScanFolder, EveryFileIsListedByItsBytesUnderItsOwnKeyInAFixedOrder)
 
 namespace
 {
-// Two files in User whose names JUCE reads as one, with the keys the list gives them.
+// Two files in User that one key used to reach, with the keys the list now gives them.
 struct NamePair
 {
     const char* what;
