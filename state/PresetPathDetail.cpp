@@ -136,9 +136,15 @@ bool liesInsideRootWithoutLinks (const juce::File& root, const juce::File& file)
 
 juce::File finalLinkTarget (const juce::File& file)
 {
+    const auto real = finalLinkTarget (file.getFullPathName().toStdString());
+    return real.empty() ? juce::File() : juce::File (juce::String (real));
+}
+
+std::string finalLinkTarget (const std::string& start)
+{
     constexpr int maxLinkHops = 40; // where the system itself gives up (ELOOP)
 
-    auto path = toPath (file);
+    fs::path path (start);
     for (int hop = 0;; ++hop)
     {
         std::error_code error;
@@ -159,32 +165,44 @@ juce::File finalLinkTarget (const juce::File& file)
     const auto real = folder / path.filename();
     if (!fs::is_regular_file (fs::symlink_status (real, error)) || error)
         return {};
-    return juce::File (juce::String (real.string()));
+    return real.string();
 }
 
 bool replaceAtomically (const juce::File& source, const juce::File& target)
 {
-    const auto from = source.getFullPathName();
-    const auto to = target.getFullPathName();
-    return from.isNotEmpty() && to.isNotEmpty() && std::rename (from.toRawUTF8(), to.toRawUTF8()) == 0;
+    return replaceAtomically (source.getFullPathName().toStdString(), target.getFullPathName().toStdString());
+}
+
+bool replaceAtomically (const std::string& source, const std::string& target)
+{
+    return !source.empty() && !target.empty() && std::rename (source.c_str(), target.c_str()) == 0;
 }
 
 bool isRegularFile (const juce::File& file)
 {
+    return isRegularFile (file.getFullPathName().toStdString());
+}
+
+bool isRegularFile (const std::string& path)
+{
     std::error_code error;
-    return fs::is_regular_file (fs::status (toPath (file), error));
+    return fs::is_regular_file (fs::status (path, error));
 }
 
 bool readSmallFile (const juce::File& file, juce::int64 maxBytes, juce::MemoryBlock& out)
 {
+    return readSmallFile (file.getFullPathName().toStdString(), maxBytes, out);
+}
+
+bool readSmallFile (const std::string& path, juce::int64 maxBytes, juce::MemoryBlock& out)
+{
     // Only an ordinary file is opened at all: opening a device or a pipe can block or act.
-    const auto path = file.getFullPathName();
     struct stat info;
-    if (path.isEmpty() || maxBytes < 0 || ::stat (path.toRawUTF8(), &info) != 0 || !S_ISREG (info.st_mode) ||
+    if (path.empty() || maxBytes < 0 || ::stat (path.c_str(), &info) != 0 || !S_ISREG (info.st_mode) ||
         info.st_size > maxBytes)
         return false;
 
-    const int fd = ::open (path.toRawUTF8(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int fd = ::open (path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return false;
 
@@ -225,7 +243,7 @@ public:
             entered.insert (realRoot.native());
     }
 
-    juce::Array<juce::File> run()
+    std::vector<std::string> run()
     {
         if (realRoot.empty())
             return {};
@@ -259,7 +277,7 @@ private:
             if (entry.is_directory (typeError))
                 enterFolder (entry, realFolder / name, depth);
             else if (entry.is_regular_file (typeError) && hasPresetExtension (name))
-                found.add (juce::File (juce::String (entry.path().string())));
+                found.push_back (entry.path().string());
         }
     }
 
@@ -278,11 +296,19 @@ private:
     fs::path root, realRoot;
     std::set<std::string> entered;
     std::vector<std::pair<fs::path, int>> linkedFolders;
-    juce::Array<juce::File> found;
+    std::vector<std::string> found;
 };
 } // namespace
 
 juce::Array<juce::File> listPresetFiles (const juce::File& root)
+{
+    juce::Array<juce::File> files;
+    for (const auto& path : listPresetPaths (root))
+        files.add (juce::File (juce::String (path)));
+    return files;
+}
+
+std::vector<std::string> listPresetPaths (const juce::File& root)
 {
     if (!root.isDirectory())
         return {};
@@ -315,9 +341,13 @@ bool nameIsTaken (const char* path)
 
 MoveOutcome moveWithoutReplacing (const juce::File& source, const juce::File& target)
 {
-    const auto from = source.getFullPathName();
-    const auto to = target.getFullPathName();
-    if (renameWithoutReplacing (from.toRawUTF8(), to.toRawUTF8()) == 0)
+    return moveWithoutReplacing (source.getFullPathName().toStdString(),
+                                 target.getFullPathName().toStdString());
+}
+
+MoveOutcome moveWithoutReplacing (const std::string& source, const std::string& target)
+{
+    if (renameWithoutReplacing (source.c_str(), target.c_str()) == 0)
         return MoveOutcome::moved;
     if (errno == EEXIST)
         return MoveOutcome::targetExists;
@@ -328,11 +358,14 @@ MoveOutcome moveWithoutReplacing (const juce::File& source, const juce::File& ta
 
 MoveOutcome moveByHardLink (const juce::File& source, const juce::File& target)
 {
-    const auto from = source.getFullPathName();
-    const auto to = target.getFullPathName();
-    if (::link (from.toRawUTF8(), to.toRawUTF8()) == 0)
+    return moveByHardLink (source.getFullPathName().toStdString(), target.getFullPathName().toStdString());
+}
+
+MoveOutcome moveByHardLink (const std::string& source, const std::string& target)
+{
+    if (::link (source.c_str(), target.c_str()) == 0)
     {
-        ::unlink (from.toRawUTF8());
+        ::unlink (source.c_str());
         return MoveOutcome::moved;
     }
     if (errno == EEXIST)
@@ -340,21 +373,20 @@ MoveOutcome moveByHardLink (const juce::File& source, const juce::File& target)
     if (errno != EPERM && errno != EOPNOTSUPP && errno != EXDEV && errno != EMLINK)
         return MoveOutcome::failed;
 
-    if (nameIsTaken (to.toRawUTF8()))
+    if (nameIsTaken (target.c_str()))
         return MoveOutcome::targetExists;
-    return std::rename (from.toRawUTF8(), to.toRawUTF8()) == 0 ? MoveOutcome::moved : MoveOutcome::failed;
+    return std::rename (source.c_str(), target.c_str()) == 0 ? MoveOutcome::moved : MoveOutcome::failed;
 }
 
-bool removeListedPresetFile (const juce::File& file)
+bool removeListedPresetFile (const std::string& path)
 {
-    const auto path = file.getFullPathName();
     struct stat info;
-    if (path.isEmpty() || ::lstat (path.toRawUTF8(), &info) != 0)
+    if (path.empty() || ::lstat (path.c_str(), &info) != 0)
         return false;
     if (!S_ISREG (info.st_mode) && !S_ISLNK (info.st_mode))
         return false;
 
     // unlink removes the entry itself: never a folder, never what a link points at.
-    return ::unlink (path.toRawUTF8()) == 0;
+    return ::unlink (path.c_str()) == 0;
 }
 } // namespace PresetPaths

@@ -6,6 +6,8 @@
 #include "state/PresetPathDetail.h"
 #include "state/SlotXmlChecks.h"
 
+#include <filesystem>
+
 namespace
 {
 // A preset is about a kilobyte; anything far larger is not one and is not read into memory.
@@ -37,10 +39,10 @@ bool isUsableKey (const juce::String& k)
     return k.isNotEmpty() && !k.endsWithChar ('/') && !k.contains ("..") && !k.containsChar (':');
 }
 
-std::unique_ptr<juce::XmlElement> parsePresetXml (const juce::File& file)
+std::unique_ptr<juce::XmlElement> parsePresetXml (const std::string& path)
 {
     juce::MemoryBlock data;
-    if (!PresetPaths::readSmallFile (file, maxPresetFileBytes, data))
+    if (!PresetPaths::readSmallFile (path, maxPresetFileBytes, data))
         return {};
 
     return BinaryXml::readText (
@@ -106,6 +108,12 @@ PresetSaveResult targetExistsResult()
     return {PresetSaveResult::targetExists, "Preset target already exists."};
 }
 
+bool isSymbolicLink (const std::string& path)
+{
+    std::error_code error;
+    return std::filesystem::is_symlink (std::filesystem::symlink_status (path, error));
+}
+
 bool writeXml (const juce::XmlElement& xml, const juce::File& temporary, PresetSaveResult& result)
 {
     juce::FileOutputStream stream (temporary, saveBufferBytes);
@@ -163,8 +171,12 @@ bool loadPresetFile (PresetStore& store, const juce::File& file)
 {
     if (file.getFullPathName().isEmpty() || !file.existsAsFile())
         return false;
+    return loadPresetFromPath (store, file.getFullPathName().toStdString());
+}
 
-    const auto xml = parsePresetXml (file);
+bool loadPresetFromPath (PresetStore& store, const std::string& path)
+{
+    const auto xml = parsePresetXml (path);
     if (xml == nullptr)
         return false;
 
@@ -249,6 +261,63 @@ PresetSaveResult savePresetToFile (PresetStore& store, const juce::File& named, 
         return failure (PresetSaveResult::replaceFailed, "Preset file missing after commit.");
 
     return {};
+}
+
+namespace
+{
+PresetPaths::MoveOutcome moveOver (const std::string& from, const std::string& target, PresetSaveMode mode)
+{
+    if (mode == PresetSaveMode::keepExisting)
+        return PresetPaths::moveWithoutReplacing (from, target);
+    return PresetPaths::replaceAtomically (from, target) ? PresetPaths::MoveOutcome::moved
+                                                         : PresetPaths::MoveOutcome::failed;
+}
+
+// A file that JUCE's strings cannot name (a Latin-1 name reads as another one): the whole preset
+// goes to a hidden name beside it by the usual save, then takes the file's place by its bytes.
+PresetSaveResult saveThroughStandIn (PresetStore& store, std::string target, PresetSaveMode mode)
+{
+    if (mode == PresetSaveMode::replaceThroughLinks && isSymbolicLink (target))
+    {
+        target = PresetPaths::finalLinkTarget (target);
+        if (target.empty())
+            return failure (PresetSaveResult::replaceFailed, "Linked preset target is missing.");
+    }
+
+    const auto folderPath = target.substr (0, target.find_last_of ('/'));
+    const juce::File folder{juce::String (folderPath)};
+    if (folderPath.empty() || folderPath == target || folder.getFullPathName().toStdString() != folderPath ||
+        !folder.isDirectory())
+        return failure (PresetSaveResult::temporaryOpenFailed, "Failed to open temporary preset file.");
+
+    const juce::TemporaryFile standIn (folder.getChildFile ("preset.zix"),
+                                       juce::TemporaryFile::useHiddenFile);
+    const auto written = savePresetToFile (store, standIn.getFile(), PresetSaveMode::keepExisting);
+    if (written.code == PresetSaveResult::targetExists)
+        return failure (PresetSaveResult::temporaryOpenFailed, "Failed to open temporary preset file.");
+    if (!written.wasSaved())
+        return written;
+
+    const auto moved = moveOver (standIn.getFile().getFullPathName().toStdString(), target, mode);
+    if (moved == PresetPaths::MoveOutcome::targetExists)
+        return targetExistsResult();
+    if (moved == PresetPaths::MoveOutcome::failed)
+        return failure (PresetSaveResult::replaceFailed,
+                        "Failed to replace preset target with temporary file.");
+
+    std::error_code error;
+    if (!PresetPaths::isRegularFile (target) || std::filesystem::file_size (target, error) == 0 || error)
+        return failure (PresetSaveResult::replaceFailed, "Preset file missing after commit.");
+    return {};
+}
+} // namespace
+
+PresetSaveResult savePresetToPath (PresetStore& store, const std::string& path, PresetSaveMode mode)
+{
+    const juce::File file{juce::String (path)};
+    if (file.getFullPathName().toStdString() == path)
+        return savePresetToFile (store, file, mode);
+    return saveThroughStandIn (store, path, mode);
 }
 
 juce::Array<juce::File> findPresetFiles (const PresetStore& store)

@@ -4,6 +4,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <string>
+
 // The per-user presets folder and the parameter tree that presets are read from and written
 // into. A preset is named by its key: its path below the root, "/" separated, without ".zix".
 class PresetStore
@@ -37,6 +39,10 @@ juce::File resolvePresetFile (const PresetStore& store, const juce::String& key)
 // nothing, for a missing, oversized or malformed file.
 bool loadPresetFile (PresetStore& store, const juce::File& file);
 
+// The same for a file named by its path's bytes, as the preset list found it: its name need not
+// be UTF-8, and JUCE's strings read some such names (Latin-1) as another file's.
+bool loadPresetFromPath (PresetStore& store, const std::string& path);
+
 // Writes the current parameters to file through a hidden temporary file beside it, so the old
 // file stays intact until a complete new one replaces it. With keepExisting the complete file is
 // moved into place only if no file of that name exists at that moment, checked and done as one
@@ -44,6 +50,12 @@ bool loadPresetFile (PresetStore& store, const juce::File& file);
 // With replaceThroughLinks a file that is a symbolic link keeps its link, and the file the link
 // leads to is replaced; when that file is missing nothing changes.
 PresetSaveResult savePresetToFile (PresetStore& store, const juce::File& file,
+                                   PresetSaveMode mode = PresetSaveMode::replaceExisting);
+
+// savePresetToFile for a file named by its path's bytes. One that JUCE's strings cannot name is
+// written complete under a hidden name beside it that they can, then moved over it by its bytes;
+// its folder must exist and be one that JUCE can name, or nothing is written (code 4).
+PresetSaveResult savePresetToPath (PresetStore& store, const std::string& path,
                                    PresetSaveMode mode = PresetSaveMode::replaceExisting);
 
 // Every preset file below the root by the one listing rule (PresetPaths::listPresetFiles): also

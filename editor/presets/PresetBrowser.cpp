@@ -34,7 +34,7 @@ void ZorvathAudioProcessorEditor::stepPreset (int direction)
         return;
 
     const auto slot = activeSlot();
-    auto key = slotPresetKey[(size_t)slot].trim();
+    auto key = PresetList::asListedOrTrimmed (presetList, slotPresetKey[(size_t)slot]);
     if (key.isEmpty())
         key = presetList.front().key;
 

@@ -15,36 +15,55 @@ void showDeleteNotice (ZorvathAudioProcessorEditor& editor, const juce::String& 
     ZixDialog::Factory::showConfirm (&editor, PresetFlowTexts::deleteTitle, message, "OK", "", nullptr);
 }
 
-// The file the list shows under key; else the file key names by its exact path ("User/Warm.zix"),
-// when the list shows that file. Never a file found by another letter case.
-juce::File listedFileOfKey (const ZorvathAudioProcessorEditor& editor, const juce::String& key)
+// The path the list shows under key; else that of the file key names by its exact path
+// ("User/Warm.zix"), when the list shows that file. Never a file found by another letter case.
+std::string listedPathOfKey (const ZorvathAudioProcessorEditor& editor, const juce::String& key)
 {
-    if (const auto listed = PresetList::findListedFile (editor.presetList, key); listed != juce::File())
+    if (auto listed = PresetList::listedPath (editor.presetList, key); !listed.empty())
         return listed;
     if (editor.presetStore == nullptr)
         return {};
-    const auto named = PresetNames::resolveFolderPresetFile (*editor.presetStore, key);
-    return PresetList::listShowsFile (editor.presetList, named) ? named : juce::File();
+    const auto named =
+        PresetNames::resolveFolderPresetFile (*editor.presetStore, key).getFullPathName().toStdString();
+    return PresetList::keyOfListedPath (editor.presetList, named).isNotEmpty() ? named : std::string();
 }
 
 // Only the file the list showed for the confirmed key, inside the User folder, and only while
 // the list, read again now, still shows it there. A case-blind or name-based search would find
 // some other file (warm.zix for a vanished Warm.zix) that the user never confirmed.
 bool deleteListedUserPreset (ZorvathAudioProcessorEditor& editor, const juce::String& key,
-                             const juce::File& file)
+                             const std::string& path)
 {
-    if (!key.startsWithIgnoreCase (juce::String (PresetStore::userFolderName) + "/") || file == juce::File())
+    if (!key.startsWithIgnoreCase (juce::String (PresetStore::userFolderName) + "/") || path.empty())
         return false;
 
-    const auto userFolder = editor.presetStore->getPresetsRoot().getChildFile (PresetStore::userFolderName);
-    if (!file.isAChildOf (userFolder))
+    const auto& root = editor.presetStore->getPresetsRoot();
+    const auto userFolder =
+        root.getChildFile (PresetStore::userFolderName).getFullPathName().toStdString() + "/";
+    if (path.rfind (userFolder, 0) != 0)
         return false;
 
     editor.rescanPresetList();
-    if (!PresetList::listShowsFile (editor.presetList, file))
+    if (PresetList::keyOfListedPath (editor.presetList, path).isEmpty())
         return false;
 
-    return PresetPaths::removeListedPresetFile (file);
+    return PresetPaths::removeListedPresetFile (path);
+}
+
+// Deletes the confirmed preset by the path it was listed under when the user was asked.
+void deleteConfirmed (ZorvathAudioProcessorEditor& editor, const juce::String& key, const std::string& path)
+{
+    if (editor.presetStore == nullptr || !deleteListedUserPreset (editor, key, path))
+    {
+        showDeleteNotice (editor, PresetFlowTexts::couldNotDelete);
+        return;
+    }
+
+    editor.rescanPresetList();
+    // A slot that has moved on to another preset meanwhile keeps it and its edits.
+    if (editor.slotPresetKey[(size_t)editor.activeSlot()] == key)
+        editor.loadPresetByName (StateSlot::defaultPresetKey);
+    editor.repaint();
 }
 } // namespace
 
@@ -74,31 +93,21 @@ void ZorvathAudioProcessorEditor::confirmAndDeleteCurrent()
     // The key and its file are kept from the moment of asking: the active slot may show another
     // preset by the time the answer comes (stepping, a slot switch), and only the confirmed one
     // may go.
-    const auto file = listedFileOfKey (*this, key);
+    const auto path = listedPathOfKey (*this, key);
     EditorPointer safeEditor (this);
     ZixDialog::Factory::showConfirm (this, PresetFlowTexts::deleteTitle,
                                      PresetFlowTexts::deleteQuestion (name), "Delete", "Cancel",
-                                     [safeEditor, key, file] (int code)
+                                     [safeEditor, key, path] (int code)
                                      {
                                          if (safeEditor == nullptr || safeEditor->beingDestroyed.load())
                                              return;
                                          if (code == ZixDialog::resultConfirm)
-                                             safeEditor->deleteConfirmedPreset (key, file);
+                                             deleteConfirmed (*safeEditor, key, path);
                                          safeEditor->repaint();
                                      });
 }
 
 void ZorvathAudioProcessorEditor::deleteConfirmedPreset (const juce::String& key, const juce::File& file)
 {
-    if (presetStore == nullptr || !deleteListedUserPreset (*this, key, file))
-    {
-        showDeleteNotice (*this, PresetFlowTexts::couldNotDelete);
-        return;
-    }
-
-    rescanPresetList();
-    // A slot that has moved on to another preset meanwhile keeps it and its edits.
-    if (slotPresetKey[(size_t)activeSlot()] == key)
-        loadPresetByName (StateSlot::defaultPresetKey);
-    repaint();
+    deleteConfirmed (*this, key, file.getFullPathName().toStdString());
 }

@@ -1,5 +1,6 @@
 #include "editor/presets/PresetListDetail.h"
 
+#include "editor/presets/PresetKeyDetail.h"
 #include "state/BinaryXml.h"
 #include "state/PresetPathDetail.h"
 
@@ -41,10 +42,9 @@ juce::String presetKeyForFile (const juce::File& root, const juce::File& file)
     const auto relative =
         (path.startsWith (rootPath) ? path.substring (rootPath.length()) : file.getRelativePathFrom (root))
             .replaceCharacter ('\\', '/');
-    const auto cut = relative.lastIndexOf (".zix");
     // A name that is not valid UTF-8 (some sync tools write CESU-8) would give a key that the host
     // state cannot carry.
-    return BinaryXml::withCharactersOnly (cut >= 0 ? relative.substring (0, cut) : relative);
+    return BinaryXml::withCharactersOnly (PresetKeys::upToPresetExtension (relative));
 }
 
 juce::String presetDisplayText (const juce::String& key, bool modified)
@@ -86,31 +86,51 @@ int compareKeysNaturally (const juce::String& a, const juce::String& b)
 
 std::vector<PresetEntry> scanPresetFolder (const juce::File& root)
 {
-    std::vector<PresetEntry> list;
-    const auto files = PresetPaths::listPresetFiles (root);
-    list.reserve ((size_t)files.size());
-    for (const auto& file : files)
+    const auto paths = PresetPaths::listPresetPaths (root);
+    const auto rootPrefix = root.getFullPathName().toStdString() + "/";
+    std::vector<PresetKeys::ScannedFile> scanned;
+    scanned.reserve (paths.size());
+    for (const auto& path : paths)
     {
-        const auto key = presetKeyForFile (root, file);
-        list.push_back ({key, key, isFactoryPresetKey (key), file});
+        const auto below = path.compare (0, rootPrefix.size(), rootPrefix) == 0;
+        scanned.push_back ({below ? path.substr (rootPrefix.size()) : path,
+                            presetKeyForFile (root, juce::File (juce::String (path)))});
     }
+    const auto keys = PresetKeys::uniqueKeys (scanned);
+
+    std::vector<PresetEntry> list;
+    list.reserve (paths.size());
+    for (size_t i = 0; i < paths.size(); ++i)
+        list.push_back ({keys[i], keys[i], isFactoryPresetKey (keys[i]), paths[i]});
+
+    // Keys that differ only in letter case go by their exact order, so the list, and with it
+    // Previous and Next, never depends on the order in which the folder lists its files.
     std::sort (list.begin(), list.end(),
                [] (const PresetEntry& a, const PresetEntry& b)
-               { return compareKeysNaturally (a.key, b.key) < 0; });
+               {
+                   const auto natural = compareKeysNaturally (a.key, b.key);
+                   return natural != 0 ? natural < 0 : a.key < b.key;
+               });
     return list;
 }
 
-juce::File findListedFile (const std::vector<PresetEntry>& list, const juce::String& key)
+std::string listedPath (const std::vector<PresetEntry>& list, const juce::String& key)
 {
     const auto found =
         std::find_if (list.begin(), list.end(), [&key] (const PresetEntry& e) { return e.key == key; });
-    return found == list.end() ? juce::File() : found->file;
+    return found == list.end() ? std::string() : found->path;
 }
 
-bool listShowsFile (const std::vector<PresetEntry>& list, const juce::File& file)
+juce::String keyOfListedPath (const std::vector<PresetEntry>& list, const std::string& path)
 {
-    return file != juce::File() &&
-           std::any_of (list.begin(), list.end(), [&file] (const PresetEntry& e) { return e.file == file; });
+    const auto found = std::find_if (
+        list.begin(), list.end(), [&path] (const PresetEntry& e) { return !path.empty() && e.path == path; });
+    return found == list.end() ? juce::String() : found->key;
+}
+
+juce::String asListedOrTrimmed (const std::vector<PresetEntry>& list, const juce::String& key)
+{
+    return listedPath (list, key).empty() ? key.trim() : key;
 }
 
 int findPresetIndex (const std::vector<PresetEntry>& list, const juce::String& key)

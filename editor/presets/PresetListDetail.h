@@ -17,7 +17,8 @@ juce::String getDefaultPresetKey (const std::vector<PresetEntry>& list);
 bool splitPresetKey (const juce::String& key, juce::String& folder, juce::String& name);
 
 // The key of a file below root: its relative path without the final ".zix", with characters
-// only (a name that is not valid UTF-8 is listed under one that can be written and typed).
+// only (a name that is not valid UTF-8 is listed under one that can be written and typed). Where
+// files share such a key, the list gives all but one of them another (PresetKeys::uniqueKeys).
 juce::String presetKeyForFile (const juce::File& root, const juce::File& file);
 
 // The text of the preset display for a key and its modified flag.
@@ -27,16 +28,21 @@ juce::String presetDisplayText (const juce::String& key, bool modified);
 // long beginning: the common part up to its last plain character is skipped.
 int compareKeysNaturally (const juce::String& a, const juce::String& b);
 
-// The entries of the preset files below root (the store's listing rule), in natural key order,
-// letter case ignored; each keeps the file it was made from.
+// The entries of the preset files below root (the store's listing rule), each under a key of its
+// own (PresetKeys::uniqueKeys), in natural key order with letter case ignored, then in exact key
+// order; each keeps the path it was made from.
 std::vector<PresetEntry> scanPresetFolder (const juce::File& root);
 
-// The file of the entry whose key is exactly key (letter case counts: User/Warm and User/warm are
-// two presets); an empty File when no entry has that key.
-juce::File findListedFile (const std::vector<PresetEntry>& list, const juce::String& key);
+// The path of the entry whose key is exactly key (letter case counts: User/Warm and User/warm are
+// two presets); empty when no entry has that key.
+std::string listedPath (const std::vector<PresetEntry>& list, const juce::String& key);
 
-// Whether some entry was made from exactly this file (by its path; letter case counts).
-bool listShowsFile (const std::vector<PresetEntry>& list, const juce::File& file);
+// The key of the entry made from exactly this path (its bytes); empty when no entry was.
+juce::String keyOfListedPath (const std::vector<PresetEntry>& list, const std::string& path);
+
+// key as it stands when the list shows it (a file name may start or end with a blank), else
+// trimmed: a listed key never reaches a neighbour whose name lacks the blank.
+juce::String asListedOrTrimmed (const std::vector<PresetEntry>& list, const juce::String& key);
 
 // Index of the entry named key: the exact key first, then ignoring letter case; -1 if absent.
 int findPresetIndex (const std::vector<PresetEntry>& list, const juce::String& key);

@@ -35,7 +35,7 @@ bool ZorvathAudioProcessorEditor::tryLoadPreset (const juce::String& key)
     if (presetStore == nullptr)
         return false;
 
-    auto k = key.trim();
+    auto k = PresetList::asListedOrTrimmed (presetList, key);
     if (k.isEmpty())
     {
         if (!presetListValid)
@@ -45,9 +45,9 @@ bool ZorvathAudioProcessorEditor::tryLoadPreset (const juce::String& key)
 
     // A listed key loads the file the scan found for it, and nothing else when that is gone; a
     // key the list does not show (the default, a host state's) goes by the store's resolution.
-    auto file = PresetList::findListedFile (presetList, k);
-    if (file == juce::File())
-        file = resolvePresetFile (*presetStore, k);
+    auto path = PresetList::listedPath (presetList, k);
+    if (path.empty())
+        path = resolvePresetFile (*presetStore, k).getFullPathName().toStdString();
     if (presetCallout != nullptr)
         dismissPresetCallout();
 
@@ -57,7 +57,7 @@ bool ZorvathAudioProcessorEditor::tryLoadPreset (const juce::String& key)
     // The load's own parameter changes must not mark the slot modified.
     MillisecondGuard::raise (slotSwitchGuardUntilMs, juce::Time::getMillisecondCounter(), presetLoadGuardMs);
 
-    if (!loadPresetFile (*presetStore, file))
+    if (!loadPresetFromPath (*presetStore, path))
     {
         ZixDialog::Factory::showConfirm (this, "Preset not loaded",
                                          "We couldn't load this preset. Please try again.", "OK", "",

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <unistd.h>
 
 namespace
@@ -542,4 +545,97 @@ TEST_F (PresetStoreTest, OverwritingALinkThatLeadsNowhereChangesNothing)
     EXPECT_EQ (user.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), (int)std::size (cases));
     EXPECT_TRUE (hiddenFilesIn (user).isEmpty()) << hiddenFilesIn (user).joinIntoString (", ");
     synced.deleteRecursively();
+}
+
+namespace
+{
+void writeBytes (const std::string& path, const juce::String& text)
+{
+    std::ofstream out (path, std::ios::binary | std::ios::trunc);
+    out << text.toStdString();
+    ASSERT_TRUE (out.good());
+}
+
+std::string bytesOf (const std::string& path)
+{
+    std::ifstream in (path, std::ios::binary);
+    return in ? std::string (std::istreambuf_iterator<char> (in), std::istreambuf_iterator<char>())
+              : "(missing)";
+}
+
+// The Input value a preset file holds; NaN when none.
+double inputGainIn (const std::string& path)
+{
+    const auto xml = juce::parseXML (juce::String (bytesOf (path)));
+    const auto* param = xml != nullptr ? xml->getChildByAttribute ("id", "inputGain") : nullptr;
+    return param != nullptr ? param->getDoubleAttribute ("value") : std::nan ("");
+}
+} // namespace
+
+// JUCE's strings read the Latin-1 name B\xe4ss as B\x04ss, the name of another file here. By its
+// path's bytes the Latin-1 file is loaded and saved itself, and the other file is never touched.
+TEST_F (PresetStoreTest, AFileJuceCannotNameIsLoadedAndSavedByItsBytes)
+{
+    const auto user = root.getChildFile ("User").getFullPathName().toStdString() + "/";
+    const auto other =
+        write ("User/B\x04ss.zix", paramsFile ("zorvathParams", R"(<PARAM id="inputGain" value="-9"/>)"));
+    const auto outside = home().getChildFile ("Outside.zix");
+    const auto latin1Text = paramsFile ("zorvathParams", R"(<PARAM id="inputGain" value="-15"/>)");
+
+    const struct
+    {
+        const char* what;
+        std::string name; // below User, as bytes
+        PresetSaveMode mode;
+        int code;
+        std::string writtenPath; // where the new preset lands; empty when nothing is written
+    } cases[] = {
+        {"replaced", "B\xE4ss.zix", PresetSaveMode::replaceExisting, 0, user + "B\xE4ss.zix"},
+        {"replaced after asking", "B\xE4ss.zix", PresetSaveMode::replaceThroughLinks, 0,
+         user + "B\xE4ss.zix"},
+        {"not replaced unasked", "B\xE4ss.zix", PresetSaveMode::keepExisting, PresetSaveResult::targetExists,
+         ""},
+        {"new", "N\xE4u.zix", PresetSaveMode::keepExisting, 0, user + "N\xE4u.zix"},
+        {"a link, replaced where it leads", "L\xE4nk.zix", PresetSaveMode::replaceThroughLinks, 0,
+         outside.getFullPathName().toStdString()},
+        {"in a folder JUCE cannot name", "Caf\xE9/B.zix", PresetSaveMode::replaceThroughLinks,
+         PresetSaveResult::temporaryOpenFailed, ""},
+    };
+
+    for (const auto& c : cases)
+    {
+        writeBytes (user + "B\xE4ss.zix", latin1Text);
+        ASSERT_TRUE (std::filesystem::create_directories (user + "Caf\xE9") ||
+                     std::filesystem::is_directory (user + "Caf\xE9"));
+        writeBytes (user + "Caf\xE9/B.zix", latin1Text);
+        writeBytes (outside.getFullPathName().toStdString(), latin1Text);
+        std::filesystem::remove (user + "L\xE4nk.zix");
+        std::filesystem::create_symlink (outside.getFullPathName().toStdString(), user + "L\xE4nk.zix");
+        std::filesystem::remove (user + "N\xE4u.zix");
+
+        setPlain ("inputGain", 0.0f);
+        ASSERT_TRUE (loadPresetFromPath (*store, user + "B\xE4ss.zix")) << c.what;
+        EXPECT_NEAR (plain ("inputGain"), -15.0f, 1.0e-3f) << c.what;
+
+        setPlain ("inputGain", 4.0f);
+        EXPECT_EQ (savePresetToPath (*store, user + c.name, c.mode).code, c.code) << c.what;
+        if (!c.writtenPath.empty())
+        {
+            EXPECT_NEAR (inputGainIn (c.writtenPath), 4.0, 1.0e-3) << c.what;
+        }
+        for (const auto& kept :
+             {user + "B\xE4ss.zix", user + "Caf\xE9/B.zix", outside.getFullPathName().toStdString()})
+        {
+            if (kept != c.writtenPath)
+            {
+                EXPECT_EQ (bytesOf (kept), latin1Text.toStdString()) << c.what << " changed another file";
+            }
+        }
+        EXPECT_TRUE (std::filesystem::is_symlink (user + "L\xE4nk.zix")) << c.what;
+        EXPECT_NEAR (inputGainIn (other.getFullPathName().toStdString()), -9.0, 1.0e-3) << c.what;
+
+        const auto leftovers = root.findChildFiles (juce::File::findFiles, true, ".*");
+        EXPECT_TRUE (leftovers.isEmpty()) << c.what << ": " << leftovers[0].getFullPathName();
+    }
+    outside.deleteFile();
 }

@@ -74,7 +74,8 @@ TEST_F (ScanFixture, ALinkedUserFolderIsListedUnderTheRootsPaths)
 
     const auto list = PresetList::scanPresetFolder (presets.root);
     EXPECT_EQ (keysOf (list), (std::vector<juce::String>{"Factory/Default", "User/Deep/Sub", "User/Warm"}));
-    EXPECT_EQ (PresetList::findListedFile (list, "User/Warm"), presets.root.getChildFile ("User/Warm.zix"));
+    EXPECT_EQ (PresetList::listedPath (list, "User/Warm"),
+               presets.root.getChildFile ("User/Warm.zix").getFullPathName().toStdString());
 }
 
 TEST_F (ScanFixture, MissingRootGivesAnEmptyList)
@@ -125,7 +126,7 @@ TEST_F (ScanFixture, EachEntryKeepsTheFileItWasMadeFrom)
         {"", {}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ (PresetList::findListedFile (list, c.key), c.expected) << c.key;
+        EXPECT_EQ (PresetList::listedPath (list, c.key), c.expected.getFullPathName().toStdString()) << c.key;
 }
 
 TEST (PresetKeys, FactoryKeysDefaultKeyAndSplitting)
