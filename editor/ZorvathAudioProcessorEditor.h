@@ -27,6 +27,7 @@
 #include <atomic>
 #include <map>
 #include <memory>
+#include <string>
 #include <unordered_set>
 #include <vector>
 
@@ -134,7 +135,7 @@ public:
     void doSavePreset();
     void savePresetWithName (const juce::String& name, PresetSaveMode mode = PresetSaveMode::replaceExisting);
     void confirmAndDeleteCurrent();
-    void deleteConfirmedPreset (const juce::String& key, const juce::File& file);
+    void deleteConfirmedPreset (const juce::String& key, const std::string& path);
 
     // A/B slot menu: opened for slot 0 (A) or 1 (B) over its button; its row actions.
     void showStateMenuForSlotA (const juce::MouseEvent& e);

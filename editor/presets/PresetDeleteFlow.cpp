@@ -50,21 +50,6 @@ bool deleteListedUserPreset (ZorvathAudioProcessorEditor& editor, const juce::St
     return PresetPaths::removeListedPresetFile (path);
 }
 
-// Deletes the confirmed preset by the path it was listed under when the user was asked.
-void deleteConfirmed (ZorvathAudioProcessorEditor& editor, const juce::String& key, const std::string& path)
-{
-    if (editor.presetStore == nullptr || !deleteListedUserPreset (editor, key, path))
-    {
-        showDeleteNotice (editor, PresetFlowTexts::couldNotDelete);
-        return;
-    }
-
-    editor.rescanPresetList();
-    // A slot that has moved on to another preset meanwhile keeps it and its edits.
-    if (editor.slotPresetKey[(size_t)editor.activeSlot()] == key)
-        editor.loadPresetByName (StateSlot::defaultPresetKey);
-    editor.repaint();
-}
 } // namespace
 
 void ZorvathAudioProcessorEditor::confirmAndDeleteCurrent()
@@ -102,12 +87,23 @@ void ZorvathAudioProcessorEditor::confirmAndDeleteCurrent()
                                          if (safeEditor == nullptr || safeEditor->beingDestroyed.load())
                                              return;
                                          if (code == ZixDialog::resultConfirm)
-                                             deleteConfirmed (*safeEditor, key, path);
+                                             safeEditor->deleteConfirmedPreset (key, path);
                                          safeEditor->repaint();
                                      });
 }
 
-void ZorvathAudioProcessorEditor::deleteConfirmedPreset (const juce::String& key, const juce::File& file)
+// Deletes the confirmed preset by the path it was listed under when the user was asked.
+void ZorvathAudioProcessorEditor::deleteConfirmedPreset (const juce::String& key, const std::string& path)
 {
-    deleteConfirmed (*this, key, file.getFullPathName().toStdString());
+    if (presetStore == nullptr || !deleteListedUserPreset (*this, key, path))
+    {
+        showDeleteNotice (*this, PresetFlowTexts::couldNotDelete);
+        return;
+    }
+
+    rescanPresetList();
+    // A slot that has moved on to another preset meanwhile keeps it and its edits.
+    if (slotPresetKey[(size_t)activeSlot()] == key)
+        loadPresetByName (StateSlot::defaultPresetKey);
+    repaint();
 }
