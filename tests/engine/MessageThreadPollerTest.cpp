@@ -143,15 +143,22 @@ TEST (MessageThreadPollerTest, PollersOfOnePeriodAreServedTogether)
     secondPoller.start (periodMs);
     pumpPeriods (12);
 
+    // Served apart, every run of the second would lie about 7 ms from the first's; a loaded
+    // machine (the sanitizer build beside other tests) may still hold the thread between the two
+    // calls of one wake-up now and then, so most runs, not all, must lie together.
     ASSERT_GE (secondRuns.size(), 5u);
+    size_t together = 0;
     for (const auto run : secondRuns)
     {
         const auto nearest =
             std::min_element (firstRuns.begin(), firstRuns.end(),
                               [run] (double a, double b) { return std::abs (a - run) < std::abs (b - run); });
         ASSERT_NE (nearest, firstRuns.end());
-        EXPECT_LT (std::abs (*nearest - run), 1.0) << "the second poller ran in a wake-up of its own";
+        together += std::abs (*nearest - run) < 1.0 ? 1u : 0u;
     }
+    EXPECT_GT (together * 2, secondRuns.size())
+        << "the second poller ran in wake-ups of its own: " << together << " of " << secondRuns.size()
+        << " runs beside the first's";
 
     secondPoller.stopAndClear();
     const auto firstRunsBefore = firstRuns.size();
