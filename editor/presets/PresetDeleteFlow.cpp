@@ -1,6 +1,5 @@
 #include "editor/ZorvathAudioProcessorEditor.h"
 #include "editor/presets/PresetListDetail.h"
-#include "editor/presets/PresetNameDetail.h"
 #include "editor/presets/PresetSaveFlowDetail.h"
 #include "state/PresetPathDetail.h"
 #include "state/PresetStore.h"
@@ -13,19 +12,6 @@ using EditorPointer = juce::Component::SafePointer<ZorvathAudioProcessorEditor>;
 void showDeleteNotice (ZorvathAudioProcessorEditor& editor, const juce::String& message)
 {
     ZixDialog::Factory::showConfirm (&editor, PresetFlowTexts::deleteTitle, message, "OK", "", nullptr);
-}
-
-// The path the list shows under key; else that of the file key names by its exact path
-// ("User/Warm.zix"), when the list shows that file. Never a file found by another letter case.
-std::string listedPathOfKey (const ZorvathAudioProcessorEditor& editor, const juce::String& key)
-{
-    if (auto listed = PresetList::listedPath (editor.presetList, key); !listed.empty())
-        return listed;
-    if (editor.presetStore == nullptr)
-        return {};
-    const auto named =
-        PresetNames::resolveFolderPresetFile (*editor.presetStore, key).getFullPathName().toStdString();
-    return PresetList::keyOfListedPath (editor.presetList, named).isNotEmpty() ? named : std::string();
 }
 
 // Only the file the list showed for the confirmed key, inside the User folder, and only while
@@ -77,8 +63,9 @@ void ZorvathAudioProcessorEditor::confirmAndDeleteCurrent()
 
     // The key and its file are kept from the moment of asking: the active slot may show another
     // preset by the time the answer comes (stepping, a slot switch), and only the confirmed one
-    // may go.
-    const auto path = listedPathOfKey (*this, key);
+    // may go. That is the file listed under exactly this key, or none: once it has gone, the file
+    // the key names when trimmed or cut at ".zix" is another preset (User/Pad for "User/Pad ").
+    const auto path = PresetList::listedPath (presetList, key);
     EditorPointer safeEditor (this);
     ZixDialog::Factory::showConfirm (this, PresetFlowTexts::deleteTitle,
                                      PresetFlowTexts::deleteQuestion (name), "Delete", "Cancel",

@@ -44,10 +44,16 @@ bool ZorvathAudioProcessorEditor::tryLoadPreset (const juce::String& key)
     }
 
     // A listed key loads the file the scan found for it, and nothing else when that is gone; a
-    // key the list does not show (the default, a host state's) goes by the store's resolution.
+    // key the list does not show (the default, a host state's) goes by the store's resolution,
+    // but never to a file the list shows under another key: the store trims a name and cuts its
+    // extension, so User/Warm.zix, once its own file has gone, would find Warm.zix.
     auto path = PresetList::listedPath (presetList, k);
     if (path.empty())
+    {
         path = resolvePresetFile (*presetStore, k).getFullPathName().toStdString();
+        if (PresetList::keyOfListedPath (presetList, path).isNotEmpty())
+            path.clear();
+    }
     if (presetCallout != nullptr)
         dismissPresetCallout();
 

@@ -26,7 +26,6 @@ TEST_F (DeleteFlow, DeletesTheConfirmedUserPreset)
         {"User/Warm", "User/Warm.zix", "Warm"},
         {"User/Live/Bass", "User/Live/Bass.zix", "Bass"},
         {"User/Upper.ZIX", "User/Upper.ZIX", "Upper.ZIX"}, // listed under its whole file name
-        {"User/Typed.zix", "User/Typed.zix", "Typed.zix"}, // a key with its extension names that file
     };
 
     for (const auto& c : cases)
@@ -131,10 +130,12 @@ TEST_F (DeleteFlow, AConfirmedDeletionThatCannotBeDoneIsReportedAndChangesNothin
     editor->rescanPresetList();
     const auto before = everything();
 
-    // User/real and USER/REAL differ from the listed User/Real by letter case only; a link to the
-    // Factory folder inside User never makes the factory presets deletable.
-    const juce::StringArray keys{"Loose",     "User/Gone",     "User/Folder",         "User/real",
-                                 "USER/REAL", "User/real.zix", "User/Shipped/Default"};
+    // User/real and USER/REAL differ from the listed User/Real by letter case only, and User/Real.zix
+    // and " User/Real" are not its key either, whatever file the store would make of them; a link
+    // to the Factory folder inside User never makes the factory presets deletable.
+    const juce::StringArray keys{"Loose",          "User/Gone",           "User/Folder",   "User/real",
+                                 "USER/REAL",      "User/real.zix",       "User/Real.zix", " User/Real",
+                                 "User/Real.zix ", "User/Shipped/Default"};
     for (const auto& key : keys)
     {
         setActiveKey (key);

@@ -252,6 +252,11 @@ const NamePair blankPairs[] = {
     {"TrailingBlank", "Pad", "Pad ", "User/Pad", "User/Pad "},
 };
 
+// The key is the name up to its last ".zix": Warm.zix.zix is listed as User/Warm.zix.
+const NamePair extensionPairs[] = {
+    {"ExtensionInTheName", "Warm", "Warm.zix", "User/Warm", "User/Warm.zix"},
+};
+
 const NamePair namePairs[] = {
     {"Utf8AndCesu8", emojiPad, cesuPad, "User/\xF0\x9F\x98\x80 Pad", "User/%ED%A0%BD%ED%B8%80 Pad"},
     {"TwoLoneSurrogates", "\xED\xA0\x80", "\xED\xA0\x81", "User/%ED%A0%80", "User/%ED%A0%81"},
@@ -491,6 +496,66 @@ TEST_P (PresetPair, AHostStateNamingEitherFileReopensWithThatFile)
 
 namespace
 {
+// Pairs whose second key, trimmed or cut at ".zix", names the first file.
+struct VanishedPreset : PresetPair
+{
+    void selectSlot (int slot) const { click (slot == 0 ? editor->slotAButton : editor->slotBButton); }
+
+    // The second file goes while it is the active preset: deleted by hand, or from the other slot,
+    // which held it too.
+    void removeSecondWhileActive (bool fromTheOtherSlot)
+    {
+        const auto& gone = members[1];
+        writeBoth();
+        selectSlot (0);
+        editor->loadPresetByName (gone.key);
+        if (!fromTheOtherSlot)
+        {
+            ASSERT_TRUE (std::filesystem::remove (gone.path));
+            return;
+        }
+
+        selectSlot (1);
+        editor->loadPresetByName (gone.key);
+        selectSlot (0);
+        editor->confirmAndDeleteCurrent();
+        answerConfirm (true);
+        settle();
+        ASSERT_FALSE (std::filesystem::exists (gone.path));
+        ASSERT_EQ (activeKey(), "Factory/Default");
+        selectSlot (1);
+    }
+};
+} // namespace
+
+// Delete acts on the file listed under exactly the slot's key: once that file has gone, the
+// neighbour its key reads as when trimmed or cut stays, and the user is told.
+TEST_P (VanishedPreset, DeleteRemovesNothingAndSaysSo)
+{
+    const auto& gone = members[1];
+    const auto& other = members[0];
+    for (const bool fromTheOtherSlot : {false, true})
+    {
+        SCOPED_TRACE (fromTheOtherSlot ? "deleted in the other slot" : "removed by hand");
+        removeSecondWhileActive (fromTheOtherSlot);
+        ASSERT_EQ (activeKey(), gone.key);
+
+        editor->confirmAndDeleteCurrent();
+        EXPECT_EQ (shownConfirm().message,
+                   "Are you sure you want to permanently delete\n\"" + leafOf (gone.key) + "\"?");
+        answerConfirm (true);
+        EXPECT_EQ (shownConfirm(),
+                   notice ("Delete Preset", "We couldn't delete this preset. Please try again."));
+        dismissNotice();
+
+        EXPECT_EQ (bytesOf (other.path), other.content);
+        EXPECT_EQ (PresetList::keyOfListedPath (editor->presetList, other.path), other.key);
+        EXPECT_EQ (activeKey(), gone.key) << "a refused delete changes nothing";
+    }
+}
+
+namespace
+{
 std::string pairName (const ::testing::TestParamInfo<NamePair>& pair)
 {
     return pair.param.what;
@@ -499,3 +564,8 @@ std::string pairName (const ::testing::TestParamInfo<NamePair>& pair)
 
 INSTANTIATE_TEST_SUITE_P (NamesJuceReadsAlike, PresetPair, ::testing::ValuesIn (namePairs), pairName);
 INSTANTIATE_TEST_SUITE_P (NamesAlikeButForABlank, PresetPair, ::testing::ValuesIn (blankPairs), pairName);
+INSTANTIATE_TEST_SUITE_P (NamesAlikeButForAnExtension, PresetPair, ::testing::ValuesIn (extensionPairs),
+                          pairName);
+INSTANTIATE_TEST_SUITE_P (NamesAlikeButForABlank, VanishedPreset, ::testing::ValuesIn (blankPairs), pairName);
+INSTANTIATE_TEST_SUITE_P (NamesAlikeButForAnExtension, VanishedPreset, ::testing::ValuesIn (extensionPairs),
+                          pairName);

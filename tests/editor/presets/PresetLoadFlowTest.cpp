@@ -57,7 +57,6 @@ TEST_F (BrowserFixture, KeysLoadTheirOwnFile)
     } cases[] = {
         {"User/Loud.ZIX", -7.0f, " Loud.ZIX "},
         {"User/Warm", -12.0f, " Warm "},
-        {"User/Warm.zix", -12.0f, " Warm.zix "},
         {"", 0.0f, " Default "},
         {"Loose", -3.0f, " Loose "},
     };
@@ -101,6 +100,36 @@ TEST_F (BrowserFixture, FailedLoadShowsItsDialogAndChangesNothing)
         EXPECT_EQ (editor->presetDisplayButton.getButtonText(), " Warm ") << key;
         EXPECT_FLOAT_EQ (plainValue (ParameterIds::inputGain), gainBefore) << key;
     }
+}
+
+// The store trims a key and cuts its ".zix"; a load never lets that reach a file the list shows
+// under another key. User/Warm.zix names Warm.zix.zix while it is there, and nothing once it has
+// gone; a bare Warm is not User/Warm while that is listed.
+TEST_F (BrowserFixture, AKeyNeverLoadsAFileListedUnderAnother)
+{
+    const auto warm = presets.root.getChildFile ("User/Warm.zix");
+    const auto warmDotZix = presets.writePreset ("User/Warm.zix.zix", "-5");
+    editor->rescanPresetList();
+    editor->loadPresetByName ("User/Warm.zix");
+    ASSERT_FLOAT_EQ (plainValue (ParameterIds::inputGain), -5.0f);
+    ASSERT_TRUE (warmDotZix.deleteFile());
+    editor->rescanPresetList();
+    const auto warmBytes = warm.loadFileAsString();
+
+    size_t dialogs = 0;
+    for (const auto* key : {"User/Warm.zix", "Warm"})
+    {
+        setNormalised (ParameterIds::inputGain, 0.5f);
+        const auto gainBefore = plainValue (ParameterIds::inputGain);
+        editor->loadPresetByName (key);
+
+        const auto open = openDialogs();
+        ASSERT_EQ (open.size(), ++dialogs) << key;
+        EXPECT_EQ (open.back()->titleLabel.getText(), "Preset not loaded") << key;
+        EXPECT_FLOAT_EQ (plainValue (ParameterIds::inputGain), gainBefore) << key;
+        EXPECT_EQ (editor->slotPresetKey[0], "User/Warm.zix") << key;
+    }
+    EXPECT_EQ (warm.loadFileAsString(), warmBytes);
 }
 
 TEST_F (BrowserFixture, FailedLoadClosesTheCallout)
