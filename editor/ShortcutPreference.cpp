@@ -2,6 +2,7 @@
 
 #include "editor/ShortcutSubscription.h"
 #include "engine/ZorvathAudioProcessor.h"
+#include "state/AtomicFileWriter.h"
 
 #include <sys/stat.h>
 
@@ -9,7 +10,6 @@ namespace zixUiShortcuts
 {
 namespace
 {
-constexpr int writeBufferSize = 16384;
 constexpr int maxPreferenceBytes = 3;
 
 // Opening anything but a plain file could block (a named pipe waits for a writer) and would
@@ -70,22 +70,7 @@ bool writePreference (const juce::File& file, bool enabled)
     if (!file.getParentDirectory().createDirectory() || file.isDirectory())
         return false;
 
-    juce::TemporaryFile temporary (file);
-    {
-        juce::FileOutputStream stream (temporary.getFile(), writeBufferSize);
-        if (!stream.openedOk())
-            return false;
-
-        if (!stream.write (enabled ? "1\n" : "0\n", 2))
-            return false;
-
-        stream.flush();
-        if (stream.getStatus().failed())
-            return false;
-    }
-
-    // The temporary file goes when this returns, whichever way it ends.
-    return temporary.overwriteTargetFileWithTemporary();
+    return AtomicFileWriter::write (file, enabled ? "1\n" : "0\n") == AtomicFileWriter::Result::written;
 }
 
 void setShortcutsEnabled (ZorvathAudioProcessor& processor, bool enabled)

@@ -2,6 +2,7 @@
 
 #include "editor/X11HostWindow.h"
 #include "editor/ZavezuvSurfaceDetail.h"
+#include "state/AtomicFileWriter.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -486,15 +487,27 @@ void SizeNegotiator::downscaleIfNeeded()
 
 void SizeNegotiator::storePercent (int percent)
 {
-    const auto options = makeScaleSettingsOptions (settingsName);
+    // JUCE's PropertiesFile only reads here: its own save renames a file that was written short
+    // (a full disk) over the good one. The file, in JUCE's properties format, goes through the
+    // product's writer instead.
+    auto options = makeScaleSettingsOptions (settingsName);
+    options.doNotSave = true;
     const auto settingsFile = getScaleSettingsFile (options);
 
     // A file the reader must not open holds nothing usable: a fresh one takes its place.
-    if (!detail::settingsFileIsSafeToRead (settingsFile))
-        settingsFile.deleteFile();
+    juce::PropertySet values (options.ignoreCaseOfKeyNames);
+    if (detail::settingsFileIsSafeToRead (settingsFile))
+        values.addAllPropertiesFrom (juce::PropertiesFile (settingsFile, options));
 
-    juce::PropertiesFile settings (settingsFile, options);
-    settings.setValue (percentKey, percent);
-    // Leaving scope saves at once, and only when the value changed.
+    // Written only when the value changed.
+    if (values.containsKey (percentKey) && values.getValue (percentKey) == juce::String (percent))
+        return;
+    values.setValue (percentKey, percent);
+
+    if (settingsFile.isDirectory() || !settingsFile.getParentDirectory().createDirectory())
+        return;
+    juce::MemoryOutputStream text;
+    values.createXml ("PROPERTIES")->writeTo (text, {});
+    AtomicFileWriter::write (settingsFile, text.getData(), text.getDataSize());
 }
 } // namespace zixZavezuv

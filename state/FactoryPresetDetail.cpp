@@ -1,13 +1,12 @@
 #include "state/FactoryPresetDetail.h"
 
+#include "state/AtomicFileWriter.h"
 #include "state/PresetStore.h"
 
 namespace FactoryPresets
 {
 namespace
 {
-constexpr int writeBufferBytes = 32768;
-
 constexpr const char* shippedPresetNames[] = {
     "808 Transition",
     "Acoustic Guitar Less Transient-y",
@@ -38,15 +37,6 @@ constexpr const char* shippedPresetNames[] = {
     "Vox Warmer N Brighter",
 };
 
-bool writeTemporary (const juce::File& temporary, const void* data, size_t size)
-{
-    juce::FileOutputStream stream (temporary, writeBufferBytes);
-    if (!stream.openedOk() || !stream.write (data, size))
-        return false;
-
-    stream.flush();
-    return !stream.getStatus().failed();
-}
 } // namespace
 
 Manifest buildFactoryPresetManifest()
@@ -98,11 +88,8 @@ bool writeFileAtomically (const juce::File& file, const void* data, size_t size)
     if (!parent.hasWriteAccess())
         return false;
 
-    const juce::TemporaryFile temporary (file, juce::TemporaryFile::useHiddenFile);
-    if (!writeTemporary (temporary.getFile(), data, size))
-        return false;
-
-    if (!temporary.overwriteTargetFileWithTemporary() || !file.existsAsFile())
+    if (AtomicFileWriter::write (file, data, size) != AtomicFileWriter::Result::written ||
+        !file.existsAsFile())
         return false;
 
     return file.getSize() == static_cast<juce::int64> (size);

@@ -137,9 +137,11 @@ void installResource (const juce::File& root, const juce::File& factory, int ind
     if (!fileName.equalsIgnoreCase ("Default.zix") && target.existsAsFile())
         return;
 
+    // A write that fails leaves no file, or the old one: the sync that follows, or the next start
+    // with space, puts the preset in place whole.
     const bool canWrite = target.existsAsFile() ? target.hasWriteAccess() : factory.hasWriteAccess();
     if (canWrite)
-        target.replaceWithData (embedded.data, static_cast<size_t> (embedded.size));
+        writeFileAtomically (target, embedded.data, static_cast<size_t> (embedded.size));
 }
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "state/PresetStore.h"
 
 #include "engine/ParameterIds.h"
+#include "state/AtomicFileWriter.h"
 #include "state/BinaryXml.h"
 #include "state/ParamTreeHelpers.h"
 #include "state/PresetPathDetail.h"
@@ -12,7 +13,6 @@ namespace
 {
 // A preset is about a kilobyte; anything far larger is not one and is not read into memory.
 constexpr juce::int64 maxPresetFileBytes = 1 << 20;
-constexpr int saveBufferBytes = 32768;
 
 const juce::Identifier isStateAProperty{"isStateA"};
 
@@ -114,24 +114,24 @@ bool isSymbolicLink (const std::string& path)
     return std::filesystem::is_symlink (std::filesystem::symlink_status (path, error));
 }
 
-bool writeXml (const juce::XmlElement& xml, const juce::File& temporary, PresetSaveResult& result)
+// The store's result for what the writer reports.
+PresetSaveResult saveResultOf (AtomicFileWriter::Result written)
 {
-    juce::FileOutputStream stream (temporary, saveBufferBytes);
-    if (!stream.openedOk())
+    switch (written)
     {
-        result = failure (PresetSaveResult::temporaryOpenFailed, "Failed to open temporary preset file.");
-        return false;
+        case AtomicFileWriter::Result::written:
+            return {};
+        case AtomicFileWriter::Result::openFailed:
+            return failure (PresetSaveResult::temporaryOpenFailed, "Failed to open temporary preset file.");
+        case AtomicFileWriter::Result::writeFailed:
+            return failure (PresetSaveResult::temporaryWriteFailed,
+                            "Failed while writing temporary preset file.");
+        case AtomicFileWriter::Result::targetExists:
+            return targetExistsResult();
+        case AtomicFileWriter::Result::replaceFailed:
+            break;
     }
-
-    xml.writeTo (stream, {});
-    stream.flush();
-    if (stream.getStatus().failed())
-    {
-        result =
-            failure (PresetSaveResult::temporaryWriteFailed, "Failed while writing temporary preset file.");
-        return false;
-    }
-    return true;
+    return failure (PresetSaveResult::replaceFailed, "Failed to replace preset target with temporary file.");
 }
 } // namespace
 
@@ -233,29 +233,14 @@ PresetSaveResult savePresetToFile (PresetStore& store, const juce::File& named, 
     if (xml == nullptr)
         return failure (PresetSaveResult::serialiseFailed, "Could not serialise preset state.");
 
-    // Hidden, so that a save interrupted by a crash never shows up as a preset. Beside the file
-    // that is replaced, so the rename stays on its file system.
-    const juce::TemporaryFile temporary (file, juce::TemporaryFile::useHiddenFile);
-    PresetSaveResult result;
-    if (!writeXml (*xml, temporary.getFile(), result))
+    juce::MemoryOutputStream text;
+    xml->writeTo (text, {});
+    const auto commit =
+        keepExisting ? AtomicFileWriter::Commit::keepExisting : AtomicFileWriter::Commit::replaceExisting;
+    if (auto result =
+            saveResultOf (AtomicFileWriter::write (file, text.getData(), text.getDataSize(), commit));
+        !result.wasSaved())
         return result;
-
-    if (keepExisting)
-    {
-        const auto moved = PresetPaths::moveWithoutReplacing (temporary.getFile(), file);
-        if (moved == PresetPaths::MoveOutcome::targetExists)
-            return targetExistsResult();
-        if (moved == PresetPaths::MoveOutcome::failed)
-            return failure (PresetSaveResult::replaceFailed,
-                            "Failed to replace preset target with temporary file.");
-    }
-    // Not JUCE's overwrite, which deletes the old file before moving the new one in: a failure
-    // between the two steps would lose the preset.
-    else if (!PresetPaths::replaceAtomically (temporary.getFile(), file))
-    {
-        return failure (PresetSaveResult::replaceFailed,
-                        "Failed to replace preset target with temporary file.");
-    }
 
     if (!file.existsAsFile() || file.getSize() <= 0)
         return failure (PresetSaveResult::replaceFailed, "Preset file missing after commit.");

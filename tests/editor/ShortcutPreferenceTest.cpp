@@ -1,5 +1,6 @@
 #include "editor/ShortcutPreference.h"
 #include "common/ScopedDeadline.h"
+#include "common/ScopedFileSizeLimit.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +10,11 @@
 
 namespace
 {
-// A fresh folder per test, so no test sees another one's files.
+// A fresh folder per test, so no test sees another one's files: inside the test process's own
+// home folder, as tests running side by side would share one name in the system's temporary one.
 struct ShortcutPreferenceFile : ::testing::Test
 {
-    juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+    juce::File folder = juce::File::getSpecialLocation (juce::File::userHomeDirectory)
                             .getNonexistentChildFile ("shortcuts", "", false);
     juce::File file = folder.getChildFile ("Zavezuv-Zorvath-Shortcuts.pref");
 
@@ -131,6 +133,23 @@ TEST_F (ShortcutPreferenceFile, AFailedWriteKeepsWhatWasThere)
     EXPECT_FALSE (zixUiShortcuts::writePreference (file, true));
     EXPECT_EQ (file.getChildFile ("inside").loadFileAsString(), "kept");
     EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles, "*"), 1) << "only the blocking file";
+}
+
+// A full disk or a quota, as a file-size limit: the write fails (0) or stops after one of its two
+// bytes (1). The old preference stays whole and nothing is left beside it.
+TEST_F (ShortcutPreferenceFile, AWriteThatFailsOrComesUpShortKeepsThePreference)
+{
+    for (const rlim_t limit : {rlim_t (0), rlim_t (1)})
+    {
+        store ("0\n");
+        {
+            const ScopedFileSizeLimit limited (limit);
+            ASSERT_TRUE (limited.isApplied());
+            EXPECT_FALSE (zixUiShortcuts::writePreference (file, true)) << limit;
+        }
+        EXPECT_EQ (stored(), "0\n") << limit;
+        EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 1) << limit;
+    }
 }
 
 // JUCE alone would put the file straight into the home folder on Linux; it belongs in the

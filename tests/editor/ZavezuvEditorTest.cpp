@@ -1,5 +1,6 @@
 #include "WrapperTestSupport.h"
 #include "common/ScopedDeadline.h"
+#include "common/ScopedFileSizeLimit.h"
 
 using namespace wrapper_test;
 using Surface = zixZavezuv::Surface;
@@ -570,6 +571,39 @@ TEST_F (ZavezuvEditorTest, SizeIsStillAppliedWhenTheSettingsCannotBeWritten)
     EXPECT_EQ (editorSize(), juce::Point<int> (1344, 792));
     EXPECT_TRUE (folder.existsAsFile());
     folder.deleteFile();
+}
+
+// A full disk or a quota, as a file-size limit: the stored size stays whole when the new one
+// cannot be written at all (0) or only in part (40 of its 120 or so bytes), and nothing is left
+// beside it. The size picked still applies to the open window.
+TEST_F (ZavezuvEditorTest, AStoreThatFailsOrComesUpShortKeepsTheStoredSize)
+{
+    const auto file = settingsFile (productName);
+    for (const rlim_t limit : {rlim_t (0), rlim_t (40)})
+    {
+        storePercentText (productName, "200");
+        juce::MemoryBlock before;
+        ASSERT_TRUE (file.loadFileAsData (before));
+        makeEditor (processor);
+        openWindow (FakeHost::Mode::follows);
+        settle();
+        openMenuAndFinishFade();
+        {
+            const ScopedFileSizeLimit limited (limit);
+            ASSERT_TRUE (limited.isApplied());
+            clickOn (*host, *rowFor (150));
+            settle();
+        }
+
+        EXPECT_EQ (surface().getCurrentPercent(), 150) << limit;
+        juce::MemoryBlock after;
+        EXPECT_TRUE (file.loadFileAsData (after));
+        EXPECT_EQ (after, before) << limit;
+        EXPECT_EQ (
+            file.getParentDirectory().getNumberOfChildFiles (juce::File::findFiles, "*Zavezuv-Zorvath*"), 1);
+        host.reset();
+        editor.reset();
+    }
 }
 
 // The modal release posted by a close arrives after the window is gone.

@@ -1,6 +1,7 @@
 #include "state/FactoryPresetInstaller.h"
 #include "engine/ZorvathAudioProcessor.h"
 #include "state/EmbeddedResources.h"
+#include "common/ScopedFileSizeLimit.h"
 
 #include <gtest/gtest.h>
 
@@ -104,6 +105,43 @@ void expectParametersAtDefaults (ZorvathAudioProcessor& processor)
     for (auto* p : processor.getParameters())
         if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p))
             EXPECT_FLOAT_EQ (ranged->getValue(), ranged->getDefaultValue()) << ranged->getParameterID();
+}
+
+// A start on a nearly full disk, made with a file-size limit: the Default a previous start
+// installed keeps every byte, every preset in Factory is whole (one that could not be written is
+// simply missing, never empty or short), the problem is flagged, and the next start with space
+// completes the set.
+void expectAStartWithoutSpaceToLoseNothing (rlim_t limit)
+{
+    const auto defaultBytes = embedded ("Default.zix");
+    ASSERT_TRUE (factoryFile ("Default").getParentDirectory().createDirectory());
+    ASSERT_TRUE (factoryFile ("Default").replaceWithData (defaultBytes.getData(), defaultBytes.getSize()));
+    {
+        const ScopedFileSizeLimit limited (limit);
+        ASSERT_TRUE (limited.isApplied());
+        ZorvathAudioProcessor withoutSpace;
+    }
+
+    EXPECT_TRUE (installProblemFlag.load());
+    EXPECT_TRUE (holdsShippedBytes ("Default"));
+    const auto factory = presetsRoot().getChildFile ("Factory");
+    for (const auto& file : factory.findChildFiles (juce::File::findFilesAndDirectories, false, "*"))
+        EXPECT_TRUE (holdsShippedBytes (file.getFileNameWithoutExtension())) << file.getFileName();
+    EXPECT_FALSE (marker().exists());
+
+    ZorvathAudioProcessor withSpace;
+    expectAllShippedFilesInPlace();
+}
+
+TEST (FactoryPresetInstallerTest, AStartWhereEveryWriteFailsLosesNothing)
+{
+    expectAStartWithoutSpaceToLoseNothing (0);
+}
+
+// 200 bytes of presets of 800 and more.
+TEST (FactoryPresetInstallerTest, AStartWhereWritesComeUpShortLosesNothing)
+{
+    expectAStartWithoutSpaceToLoseNothing (200);
 }
 
 TEST (FactoryPresetInstallerTest, FirstInstanceInstallsEveryPresetAndTheMarker)

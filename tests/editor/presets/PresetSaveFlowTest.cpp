@@ -1,4 +1,5 @@
 #include "PresetSaveTestSupport.h"
+#include "common/ScopedFileSizeLimit.h"
 
 // The save flow through the real editor and its real dialogs.
 namespace
@@ -220,6 +221,49 @@ TEST_F (SaveFlow, AStoreFailureIsReportedAndChangesNothing)
     EXPECT_EQ (userFolder.loadFileAsString(), "not a folder");
     EXPECT_EQ (editor->presetList.size(), listBefore);
     EXPECT_FALSE (root.getChildFile ("Warm.zix").exists());
+}
+
+// A full disk, a quota or a file-size limit: the write fails at once (limit 0) or comes up short
+// (200 bytes of a preset's 800). OVERWRITE keeps the old preset to the byte, a new name leaves no
+// file, nothing short is listed, and the user is told.
+TEST_F (SaveFlow, AWriteThatFailsOrComesUpShortKeepsTheOldPresetAndIsReported)
+{
+    for (const rlim_t limit : {rlim_t (0), rlim_t (200)})
+    {
+        SCOPED_TRACE ("file size limit " + std::to_string (limit));
+        editor->doSavePreset();
+        typeNameAndSave ("Warm");
+        settle();
+        ASSERT_TRUE (openDialogs().empty());
+        juce::MemoryBlock good;
+        ASSERT_TRUE (userFile ("Warm.zix").loadFileAsData (good));
+        setParameter ("inputGain", 0.9f);
+
+        const auto saveUnderTheLimit = [&] (const juce::String& name, bool overwrite)
+        {
+            const ScopedFileSizeLimit limited (limit);
+            ASSERT_TRUE (limited.isApplied());
+            editor->doSavePreset();
+            typeNameAndSave (name);
+            if (overwrite)
+                answerConfirm (true);
+            EXPECT_EQ (shownConfirm(), notice ("Preset not saved", couldNotSave)) << name;
+        };
+        saveUnderTheLimit ("Warm", true);
+        dismissNotice();
+        saveUnderTheLimit ("Cold", false);
+        dismissNotice();
+
+        juce::MemoryBlock after;
+        EXPECT_TRUE (userFile ("Warm.zix").loadFileAsData (after));
+        EXPECT_EQ (after, good);
+        EXPECT_EQ (userFolder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 1)
+            << "neither a short Cold.zix nor a temporary file is left";
+        editor->rescanPresetList();
+        EXPECT_FALSE (listHas ("User/Cold"));
+        EXPECT_EQ (editor->slotPresetKey[(size_t)editor->activeSlot()], "User/Warm");
+        ASSERT_TRUE (userFile ("Warm.zix").deleteFile());
+    }
 }
 
 // A folder where the preset file would be is not a preset to ask about; writing over it fails.
