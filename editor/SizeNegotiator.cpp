@@ -506,8 +506,6 @@ void SizeNegotiator::storePercent (int percent)
 
     if (settingsFile.isDirectory() || !settingsFile.getParentDirectory().createDirectory())
         return;
-    juce::MemoryOutputStream text;
-    values.createXml ("PROPERTIES")->writeTo (text, {});
-    AtomicFileWriter::write (settingsFile, text.getData(), text.getDataSize());
+    AtomicFileWriter::write (settingsFile, *values.createXml ("PROPERTIES"));
 }
 } // namespace zixZavezuv

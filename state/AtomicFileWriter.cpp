@@ -96,4 +96,11 @@ Result write (const juce::File& target, const juce::String& text, Commit commit)
 {
     return write (target, text.toRawUTF8(), text.getNumBytesAsUTF8(), commit);
 }
+
+Result write (const juce::File& target, const juce::XmlElement& xml, Commit commit)
+{
+    juce::MemoryOutputStream text;
+    xml.writeTo (text, {});
+    return write (target, text.getData(), text.getDataSize(), commit);
+}
 } // namespace AtomicFileWriter

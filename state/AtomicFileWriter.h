@@ -32,4 +32,7 @@ Result write (const juce::File& target, const void* data, size_t size,
 
 // The same for text, written as UTF-8 without a terminating zero.
 Result write (const juce::File& target, const juce::String& text, Commit commit = Commit::replaceExisting);
+
+// The same for an XML element, in JUCE's default text format (as XmlElement::writeTo a file).
+Result write (const juce::File& target, const juce::XmlElement& xml, Commit commit = Commit::replaceExisting);
 } // namespace AtomicFileWriter

@@ -233,13 +233,9 @@ PresetSaveResult savePresetToFile (PresetStore& store, const juce::File& named, 
     if (xml == nullptr)
         return failure (PresetSaveResult::serialiseFailed, "Could not serialise preset state.");
 
-    juce::MemoryOutputStream text;
-    xml->writeTo (text, {});
     const auto commit =
         keepExisting ? AtomicFileWriter::Commit::keepExisting : AtomicFileWriter::Commit::replaceExisting;
-    if (auto result =
-            saveResultOf (AtomicFileWriter::write (file, text.getData(), text.getDataSize(), commit));
-        !result.wasSaved())
+    if (auto result = saveResultOf (AtomicFileWriter::write (file, *xml, commit)); !result.wasSaved())
         return result;
 
     if (!file.existsAsFile() || file.getSize() <= 0)
