@@ -829,6 +829,24 @@ protected:
         return {x, y, (int)(area.w * scale), (int)(area.h * scale)};
     }
 
+    // The area once two grabs in a row agree: a window just opened or moved may still be painting.
+    std::vector<std::uint32_t> grabWhenStill (const Rect& area, int timeoutMs)
+    {
+        const auto start = Clock::now();
+        auto previous = session->grab (area);
+
+        for (;;)
+        {
+            std::this_thread::sleep_for (std::chrono::milliseconds (80));
+            auto now = session->grab (area);
+
+            if (now == previous || elapsedMs (start) > timeoutMs)
+                return now;
+
+            previous = std::move (now);
+        }
+    }
+
     // Waits until the area shows something else than before and has stopped changing, as when a
     // menu or dialog has faded in.
     bool waitForChangeToSettle (const Rect& area, const std::vector<std::uint32_t>& before, int timeoutMs)

@@ -30,7 +30,7 @@ TEST_P (JalvTypingTest, ANameTypedIntoTheSaveDialogAfterAClickOnItsFieldIsSaved)
 
     // The preset display opens the list; its last row, below the presets, opens the dialog.
     const auto listArea = onScreen (state, presetList);
-    auto before = session->grab (listArea);
+    auto before = grabWhenStill (listArea, 2000);
     bool opened = false;
 
     // A host busy with its own start-up may drop a click; one that never opens fails.

@@ -15,7 +15,7 @@ protected:
     {
         // The menu lies left of the button: 80 x 136 with its bottom 8 pixels above the editor's.
         const auto menuArea = onScreen (state, Rect{776, 384, 80, 136});
-        const auto closed = session->grab (menuArea);
+        const auto closed = grabWhenStill (menuArea, 2000);
 
         const auto button = onScreen (state, 874, 508);
         bool opened = false;
