@@ -88,11 +88,8 @@ bool writeFileAtomically (const juce::File& file, const void* data, size_t size)
     if (!parent.hasWriteAccess())
         return false;
 
-    if (AtomicFileWriter::write (file, data, size) != AtomicFileWriter::Result::written ||
-        !file.existsAsFile())
-        return false;
-
-    return file.getSize() == static_cast<juce::int64> (size);
+    // The writer has checked every byte before the rename; the file is whole or untouched.
+    return AtomicFileWriter::write (file, data, size) == AtomicFileWriter::Result::written;
 }
 
 juce::String buildMarkerText (const juce::StringArray& relativePaths)

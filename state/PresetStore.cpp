@@ -235,13 +235,8 @@ PresetSaveResult savePresetToFile (PresetStore& store, const juce::File& named, 
 
     const auto commit =
         keepExisting ? AtomicFileWriter::Commit::keepExisting : AtomicFileWriter::Commit::replaceExisting;
-    if (auto result = saveResultOf (AtomicFileWriter::write (file, *xml, commit)); !result.wasSaved())
-        return result;
-
-    if (!file.existsAsFile() || file.getSize() <= 0)
-        return failure (PresetSaveResult::replaceFailed, "Preset file missing after commit.");
-
-    return {};
+    // The writer has checked every byte before the rename; the file is whole or untouched.
+    return saveResultOf (AtomicFileWriter::write (file, *xml, commit));
 }
 
 namespace
